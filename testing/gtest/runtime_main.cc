@@ -1,0 +1,10 @@
+// Main of the in-process unit tests: the runtime is started before any test runs.
+#include <gtest/gtest.h>
+
+#include "testkit/Runtime.hh"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testkit::start_runtime(argv[0]);
+  return RUN_ALL_TESTS();
+}
