@@ -1,0 +1,62 @@
+// Module HTTPmsg_Types: registration, hooks and module parameters.
+#include "HTTPmsg_Types.hh"
+
+#include <cstring>
+
+#include "typekit/Module.hh"
+
+namespace HTTPmsg_Types {
+
+static BOOLEAN modulepar_tsp_socket_debugging;
+const BOOLEAN& tsp_socket_debugging = modulepar_tsp_socket_debugging;
+static strict_crlf_mode modulepar_crlf_mode;
+const strict_crlf_mode& crlf_mode = modulepar_crlf_mode;
+
+static void pre_init_module();
+static void post_init_module();
+static boolean set_module_param(Module_Param& param);
+static void log_module_param();
+
+static const unsigned char module_checksum[] = {0x48, 0x54, 0x54, 0x50, 0x6d, 0x73, 0x67, 0x5f,
+                                                0x54, 0x79, 0x70, 0x65, 0x73, 0x00, 0x00, 0x01};
+
+TTCN_Module module_object("HTTPmsg_Types", __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U,
+                          4294967295U, 4294967295U, 4294967295U, NULL, 0LU, NULL, post_init_module,
+                          set_module_param, NULL, log_module_param, NULL, NULL, NULL, NULL);
+
+TYPEKIT_VERSION_CHECKER(ver_checker);
+
+static void pre_init_module() {
+  TTCN_Location current_location("HTTPmsg_Types", 0, TTCN_Location::LOCATION_UNKNOWN, "HTTPmsg_Types");
+  current_location.update_lineno(25);
+  modulepar_tsp_socket_debugging = FALSE;
+  module_object.add_modulepar("tsp_socket_debugging");
+  current_location.update_lineno(26);
+  modulepar_crlf_mode = strict_crlf_mode::WARNING_ONCE;
+  module_object.add_modulepar("crlf_mode");
+}
+
+static void post_init_module() {
+  TTCN_Location current_location("HTTPmsg_Types", 0, TTCN_Location::LOCATION_UNKNOWN, "HTTPmsg_Types");
+}
+
+static boolean set_module_param(Module_Param& param) {
+  const char* const par_name = param.get_id()->get_name();
+  if (!strcmp(par_name, "tsp_socket_debugging")) {
+    modulepar_tsp_socket_debugging.set_param(param);
+    return TRUE;
+  } else if (!strcmp(par_name, "crlf_mode")) {
+    modulepar_crlf_mode.set_param(param);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+static void log_module_param() {
+  TTCN_Logger::log_event_str("tsp_socket_debugging := ");
+  tsp_socket_debugging.log();
+  TTCN_Logger::log_event_str(", crlf_mode := ");
+  crlf_mode.log();
+}
+
+}  // namespace HTTPmsg_Types

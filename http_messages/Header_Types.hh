@@ -1,0 +1,64 @@
+// HTTPmsg_Types: the line-ending mode and the header lines of a message.
+#ifndef HTTPMSG_TYPES_HEADER_TYPES_HH
+#define HTTPMSG_TYPES_HEADER_TYPES_HH
+
+#include <TTCN3.hh>
+
+#include "typekit/Enum.hh"
+#include "typekit/Record.hh"
+
+namespace HTTPmsg_Types {
+
+class strict_crlf_mode_template;
+class HeaderLine_template;
+
+extern const TTCN_Typedescriptor_t strict_crlf_mode_descr_;
+extern const TTCN_Typedescriptor_t HeaderLine_descr_;
+
+struct strict_crlf_mode_desc {
+  enum enum_type { ERROR = 0, WARNING = 1, WARNING_ONCE = 2, ACCEPT = 3, UNKNOWN_VALUE = 4, UNBOUND_VALUE = 5 };
+  static constexpr const char* name = "@HTTPmsg_Types.strict_crlf_mode";
+  static constexpr const char* const names[] = {"ERROR", "WARNING", "WARNING_ONCE", "ACCEPT"};
+  static constexpr int values[] = {ERROR, WARNING, WARNING_ONCE, ACCEPT};
+};
+
+class strict_crlf_mode : public typekit::EnumValue<strict_crlf_mode, strict_crlf_mode_desc> {
+ public:
+  using EnumValue::EnumValue;
+  using EnumValue::operator=;
+  using template_type = strict_crlf_mode_template;
+  const TTCN_Typedescriptor_t* get_descriptor() const { return &strict_crlf_mode_descr_; }
+};
+
+class strict_crlf_mode_template : public typekit::EnumTemplate<strict_crlf_mode_template, strict_crlf_mode> {
+ public:
+  using EnumTemplate::EnumTemplate;
+  using EnumTemplate::operator=;
+};
+
+struct HeaderLine_desc {
+  static constexpr const char* name = "@HTTPmsg_Types.HeaderLine";
+  static constexpr const char* const field_names[] = {"header_name", "header_value"};
+  using fields = std::tuple<CHARSTRING, CHARSTRING>;
+  static const TTCN_Typedescriptor_t& descr() { return HeaderLine_descr_; }
+};
+
+class HeaderLine : public typekit::RecordValue<HeaderLine, HeaderLine_desc> {
+ public:
+  using RecordValue::RecordValue;
+  using template_type = HeaderLine_template;
+  TYPEKIT_FIELD(0, header_name)
+  TYPEKIT_FIELD(1, header_value)
+};
+
+class HeaderLine_template : public typekit::RecordTemplate<HeaderLine_template, HeaderLine> {
+ public:
+  using RecordTemplate::RecordTemplate;
+  using RecordTemplate::operator=;
+  TYPEKIT_FIELD(0, header_name)
+  TYPEKIT_FIELD(1, header_value)
+};
+
+}  // namespace HTTPmsg_Types
+
+#endif

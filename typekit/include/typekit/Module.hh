@@ -1,0 +1,22 @@
+// Pieces of a module's registration with the runtime.
+#ifndef TYPEKIT_MODULE_HH
+#define TYPEKIT_MODULE_HH
+
+#include <TTCN3.hh>
+
+#define TYPEKIT_PASTE2(a, b) a##b
+#define TYPEKIT_PASTE(a, b) TYPEKIT_PASTE2(a, b)
+
+// The runtime version check of a module: ties it to the runtime it was built against.
+#define TYPEKIT_VERSION_CHECKER(name)                                                           \
+  static const RuntimeVersionChecker name(                                                      \
+      current_runtime_version.TYPEKIT_PASTE(requires_major_version_, TTCN3_MAJOR),              \
+      current_runtime_version.TYPEKIT_PASTE(requires_minor_version_, TTCN3_MINOR),              \
+      current_runtime_version.TYPEKIT_PASTE(requires_patch_level_, TTCN3_PATCHLEVEL),           \
+      current_runtime_version.TYPEKIT_PASTE(requires_runtime_, 1))
+
+// A type descriptor that carries only the type's name.
+#define TYPEKIT_NAME_DESCRIPTOR(object, type_name) \
+  const TTCN_Typedescriptor_t object = {type_name, NULL, NULL, NULL, NULL, NULL, NULL, NULL, TTCN_Typedescriptor_t::DONTCARE}
+
+#endif
