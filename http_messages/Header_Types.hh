@@ -16,7 +16,7 @@ extern const TTCN_Typedescriptor_t strict_crlf_mode_descr_;
 extern const TTCN_Typedescriptor_t HeaderLine_descr_;
 
 struct strict_crlf_mode_desc {
-  enum enum_type { ERROR = 0, WARNING = 1, WARNING_ONCE = 2, ACCEPT = 3, UNKNOWN_VALUE = 4, UNBOUND_VALUE = 5 };
+  enum enum_type : int { ERROR = 0, WARNING = 1, WARNING_ONCE = 2, ACCEPT = 3, UNKNOWN_VALUE = 4, UNBOUND_VALUE = 5 };
   static constexpr const char* name = "@HTTPmsg_Types.strict_crlf_mode";
   static constexpr const char* const names[] = {"ERROR", "WARNING", "WARNING_ONCE", "ACCEPT"};
   static constexpr int values[] = {ERROR, WARNING, WARNING_ONCE, ACCEPT};

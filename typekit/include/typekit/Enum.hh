@@ -1,7 +1,7 @@
 // Enumerated types: the value class and the template class.
 //
 //   struct color_desc {
-//     enum enum_type { RED = 0, BLUE = 1, UNKNOWN_VALUE = 2, UNBOUND_VALUE = 3 };
+//     enum enum_type : int { RED = 0, BLUE = 1, UNKNOWN_VALUE = 2, UNBOUND_VALUE = 3 };  // any int may be held
 //     static constexpr const char* name = "@M.color";
 //     static constexpr const char* const names[] = {"RED", "BLUE"};
 //     static constexpr int values[] = {0, 1};
