@@ -6,14 +6,17 @@
 
 #include "typekit/Enum.hh"
 #include "typekit/Record.hh"
+#include "typekit/RecordOf.hh"
 
 namespace HTTPmsg_Types {
 
 class strict_crlf_mode_template;
 class HeaderLine_template;
+class HeaderLines_template;
 
 extern const TTCN_Typedescriptor_t strict_crlf_mode_descr_;
 extern const TTCN_Typedescriptor_t HeaderLine_descr_;
+extern const TTCN_Typedescriptor_t HeaderLines_descr_;
 
 struct strict_crlf_mode_desc {
   enum enum_type : int { ERROR = 0, WARNING = 1, WARNING_ONCE = 2, ACCEPT = 3, UNKNOWN_VALUE = 4, UNBOUND_VALUE = 5 };
@@ -57,6 +60,26 @@ class HeaderLine_template : public typekit::RecordTemplate<HeaderLine_template, 
   using RecordTemplate::operator=;
   TYPEKIT_FIELD(0, header_name)
   TYPEKIT_FIELD(1, header_value)
+};
+
+struct HeaderLines_desc {
+  static constexpr const char* name = "@HTTPmsg_Types.HeaderLines";
+  using element_type = HeaderLine;
+  using template_type = HeaderLines_template;
+  static const TTCN_Typedescriptor_t& descr() { return HeaderLines_descr_; }
+};
+
+class HeaderLines : public typekit::RecordOfValue<HeaderLines, HeaderLines_desc> {
+ public:
+  using ListValue::ListValue;
+  using ListValue::operator=;
+  static const HeaderLine UNBOUND_ELEM;
+};
+
+class HeaderLines_template : public typekit::RecordOfTemplate<HeaderLines_template, HeaderLines> {
+ public:
+  using RecordOfTemplate::RecordOfTemplate;
+  using RecordOfTemplate::operator=;
 };
 
 }  // namespace HTTPmsg_Types
