@@ -53,6 +53,7 @@ struct ListValueTexts {
   const char* rotate_unbound;
   const char* concat_unbound;
   const char* substr_unbound;
+  const char* substr_past_end;  // %d length, %d index, %d count, %s "is"/"are", %d left
   const char* replace_unbound;
   const char* replace_repl_unbound;
   const char* replace_repl_nonspecific;
@@ -178,6 +179,8 @@ struct RecordOfKind {
         "Performing rotation operation on an unbound value of type %s.",
         "Unbound operand of %s concatenation.",
         "The first argument of substr() is an unbound value of type %s.",
+        "The first argument of function substr(), the length of which is %d, does not have enough elements "
+        "starting at index %d: %d elements are needed, but there %s only %d.",
         "The first argument of replace() is an unbound value of type %s.",
         "The fourth argument of replace() is an unbound value of type %s.",
         "The fourth argument of function replace() is a template with non-specific value.",
@@ -332,6 +335,10 @@ class ListValue : public Base_Type {
   Derived substr(int index, int returncount) const {
     if (val_ptr == NULL) TTCN_error(texts().substr_unbound, type_name());
     check_substr_arguments(val_ptr->n_elements, index, returncount, type_name(), texts().element_word);
+    // The runtime's check adds index and count in 32 bits, so a sum past INT_MAX slips through it.
+    const int left = val_ptr->n_elements - index;
+    if (returncount > left)
+      TTCN_error(texts().substr_past_end, val_ptr->n_elements, index, returncount, left > 1 ? "are" : "is", left);
     list_detail::BlockGuard<Elem> result(returncount);
     for (int j = 0; j < returncount; j++) result.copy_slot(j, val_ptr, index + j);
     return from_block(result.release());
