@@ -11,6 +11,8 @@ static BOOLEAN modulepar_tsp_socket_debugging;
 const BOOLEAN& tsp_socket_debugging = modulepar_tsp_socket_debugging;
 static strict_crlf_mode modulepar_crlf_mode;
 const strict_crlf_mode& crlf_mode = modulepar_crlf_mode;
+static BOOLEAN const_dec_HTTPMessage_socket_debugging_defval;
+const BOOLEAN& dec_HTTPMessage_socket_debugging_defval = const_dec_HTTPMessage_socket_debugging_defval;
 
 static void pre_init_module();
 static void post_init_module();
@@ -34,14 +36,19 @@ static void pre_init_module() {
   current_location.update_lineno(26);
   modulepar_crlf_mode = strict_crlf_mode::WARNING_ONCE;
   module_object.add_modulepar("crlf_mode");
+  // The codec's bodies are the HTTP test port's; neither can be started on a component.
+  module_object.add_function("enc_HTTPMessage", (genericfunc_t)&enc_HTTPMessage, NULL);
+  module_object.add_function("dec_HTTPMessage", (genericfunc_t)&dec_HTTPMessage, NULL);
 }
 
 static void post_init_module() {
   TTCN_Location current_location("HTTPmsg_Types", 0, TTCN_Location::LOCATION_UNKNOWN, "HTTPmsg_Types");
+  current_location.update_lineno(30);
+  const_dec_HTTPMessage_socket_debugging_defval = tsp_socket_debugging;
 }
 
 static boolean set_module_param(Module_Param& param) {
-  const char* const par_name = param.get_id()->get_name();
+  const char* const par_name = param.get_id()->get_current_name();  // the path stands at the parameter
   if (!strcmp(par_name, "tsp_socket_debugging")) {
     modulepar_tsp_socket_debugging.set_param(param);
     return TRUE;

@@ -387,7 +387,13 @@ class TemplateCore : public BaseT {
 
   void decode_text(Text_Buf& text_buf) {
     clean_up();
-    layer().decode_base(text_buf);
+    try {
+      layer().decode_base(text_buf);
+    } catch (...) {
+      // The kind may be read while the rest of the base is not: no content belongs to it.
+      this->template_selection = UNINITIALIZED_TEMPLATE;
+      throw;
+    }
     switch (this->template_selection) {
       case SPECIFIC_VALUE:
         layer().decode_specific(text_buf);
