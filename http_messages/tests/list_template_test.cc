@@ -440,7 +440,7 @@ TEST(ListTemplate, TextTransfer) {
       {"no native int", empty, int_val_t("123456789012345678901234567890"),
        "Text decoder: Invalid size was received for a template of type @HTTPmsg_Types.HeaderLines."},
       {"permutation past the elements", with_range, int_val_t(1),
-       "Text decoder: Invalid size was received for a template of type @HTTPmsg_Types.HeaderLines."},
+       "Text decoder: Invalid permutation was received for a template of type @HTTPmsg_Types.HeaderLines."},
   };
   for (auto& c : corrupt) {
     Text_Buf buf;

@@ -93,6 +93,7 @@ struct ListTemplateTexts {
   const char* replace_repl_nonspecific;
   const char* decode_negative;
   const char* decode_invalid;
+  const char* decode_invalid_permutation;
 };
 
 // The element block that the copies of a list value share.
@@ -588,6 +589,7 @@ struct RecordOfTemplateTexts {
         "The fourth argument of function replace() is a template with non-specific value.",
         "Text decoder: Negative size was received for a template of type %s.",
         "Text decoder: Invalid size was received for a template of type %s.",
+        "Text decoder: Invalid permutation was received for a template of type %s.",
     };
     return t;
   }
@@ -685,13 +687,9 @@ class RecordOfTemplate
     }
     const int n = n_elements();
     if (new_size > n) {
-      ElemTemplate** grown = (ElemTemplate**)reallocate_pointers((void**)elements(), n, new_size);
-      set_elements(n, grown);
-      for (int i = n; i < new_size; i++) {
-        grown[i] = (old_selection == ANY_VALUE || old_selection == ANY_OR_OMIT) ? new ElemTemplate(ANY_VALUE)
-                                                                               : new ElemTemplate;
-        set_elements(i + 1, grown);
-      }
+      set_elements(new_size, (ElemTemplate**)reallocate_pointers((void**)elements(), n, new_size));
+      const bool any = old_selection == ANY_VALUE || old_selection == ANY_OR_OMIT;
+      for (int i = n; i < new_size; i++) elements()[i] = any ? new ElemTemplate(ANY_VALUE) : new ElemTemplate;
     } else if (new_size < n) {
       for (int i = new_size; i < n; i++) delete elements()[i];
       set_elements(new_size, (ElemTemplate**)reallocate_pointers((void**)elements(), n, new_size));
@@ -777,7 +775,6 @@ class RecordOfTemplate
     return elem.is_any_or_omit();
   }
 
-  boolean is_bound() const { return this->template_selection != UNINITIALIZED_TEMPLATE; }
   boolean is_value() const {
     if (this->template_selection != SPECIFIC_VALUE || this->is_ifpresent) return FALSE;
     for (int i = 0; i < n_elements(); i++)
@@ -973,7 +970,7 @@ class RecordOfTemplate
     const int n = list_detail::pull_size(text_buf, ltexts().decode_negative, ltexts().decode_invalid, type_name());
     for (unsigned int p = 0; p < this->get_number_of_permutations(); p++)
       if ((int)this->get_permutation_end(p) >= n || this->get_permutation_start(p) > this->get_permutation_end(p))
-        TTCN_error(ltexts().decode_invalid, type_name());
+        TTCN_error(ltexts().decode_invalid_permutation, type_name());
     make_elements(n, [](int) { return new ElemTemplate; });
     this->template_selection = SPECIFIC_VALUE;
     for (int i = 0; i < n; i++) elements()[i]->decode_text(text_buf);
