@@ -67,6 +67,13 @@ inline int alt(std::initializer_list<Branch> branches, double timeout, const cha
   }
 }
 
+// Lets the component handle events for `seconds` without a verdict.
+inline void wait(double seconds) {
+  TIMER t("T_wait");
+  t.start(seconds);
+  alt({[&] { return t.timeout(NULL); }}, seconds + 5.0, "the wait timer");
+}
+
 // Waits until the component is done; fails on timeout.
 inline bool done(const COMPONENT& comp, double timeout) {
   return alt({[&] { return TTCN_Runtime::component_done((component)comp); }}, timeout, "component done") == 0;
