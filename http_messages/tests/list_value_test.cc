@@ -297,8 +297,8 @@ TEST(ListValue, SubstrAndReplace) {
   holes.set_size(1);
   EXPECT_EQ(log_text(l.replace(1, 0, holes)), join({A, "<unbound>", B, C}));
 
-  HeaderLines_template spec(x);
-  EXPECT_EQ(log_text(l.replace(0, 1, spec)), join({X, B, C}));
+  HeaderLines_template specific(x);
+  EXPECT_EQ(log_text(l.replace(0, 1, specific)), join({X, B, C}));
   HeaderLines_template any(ANY_VALUE);
   EXPECT_EQ(dynamic_error([&] { l.replace(0, 1, any); }),
             "The fourth argument of function replace() is a template with non-specific value.");
