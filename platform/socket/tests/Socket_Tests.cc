@@ -213,7 +213,7 @@ verdicttype run_testcase(const char* name, boolean has_timer, double timer_value
 }
 
 static void pre_init_module() {
-  for (const Testcase_Entry* table : {plain_testcases})
+  for (const Testcase_Entry* table : {plain_testcases, tls_testcases, error_testcases})
     for (const Testcase_Entry* tc = table; tc->name != nullptr; tc++) module_object.add_testcase_nonpard(tc->name, tc->fn);
   module_object.add_function("f_script", (genericfunc_t)&f_script, NULL);
   module_object.add_modulepar("mp_certs");

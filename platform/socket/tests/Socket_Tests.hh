@@ -35,6 +35,8 @@ struct Testcase_Entry {
 };
 // Test cases of each group; each table ends with a null name.
 extern const Testcase_Entry plain_testcases[];
+extern const Testcase_Entry tls_testcases[];
+extern const Testcase_Entry error_testcases[];
 
 }  // namespace Socket_Tests
 
