@@ -423,6 +423,22 @@ TEST(ListTemplate, TextTransfer) {
               "Text encoder: Encoding an uninitialized/unsupported template of type @HTTPmsg_Types.HeaderLines.")
         << u.what;
 
+  // The kind comes first, one byte for a small number: kinds that cannot travel are refused.
+  for (int kind : {(int)VALUE_RANGE, (int)CONJUNCTION_MATCH, (int)IMPLICATION_MATCH, (int)DYNAMIC_MATCH}) {
+    Text_Buf omit_buf;
+    tmpl("omit").encode_text(omit_buf);
+    std::string bytes(omit_buf.get_data(), omit_buf.get_len());
+    bytes[0] = (char)kind;
+    Text_Buf buf;
+    buf.push_raw((int)bytes.size(), bytes.data());
+    HeaderLines_template t;
+    EXPECT_EQ(dynamic_error([&] { t.decode_text(buf); }),
+              "Text decoder: An unknown/unsupported selection was received for a template of type "
+              "@HTTPmsg_Types.HeaderLines.")
+        << kind;
+    EXPECT_EQ(log_text(t), UNINIT) << kind;
+  }
+
   // Refused counts and ranges leave the template uninitialized, safe to destroy and to assign.
   const HeaderLines_template empty(NULL_VALUE);
   HeaderLines_template with_range(NULL_VALUE);
