@@ -86,15 +86,15 @@ TEST(EmptyRecordTemplate, KindsAndMatching) {
   Shutdown_template any(ANY_VALUE);
   EXPECT_EQ(dynamic_error([&] { EXPECT_FALSE(any.match(unbound)); }), "<no error>");
   EXPECT_TRUE(any.match(bound));
-  Shutdown_template spec(NULL_VALUE);
-  EXPECT_EQ(log_text(spec), "{ }");
-  EXPECT_TRUE(spec.match(bound));
-  EXPECT_TRUE(spec.valueof().is_bound());
-  EXPECT_EQ(testkit::log_match_text(spec, bound, false), "{ } with { } matched");
+  Shutdown_template specific(NULL_VALUE);
+  EXPECT_EQ(log_text(specific), "{ }");
+  EXPECT_TRUE(specific.match(bound));
+  EXPECT_TRUE(specific.valueof().is_bound());
+  EXPECT_EQ(testkit::log_match_text(specific, bound, false), "{ } with { } matched");
   EXPECT_EQ(testkit::log_match_text(Shutdown_template(OMIT_VALUE), bound, true), "{ } with omit unmatched");
-  spec.set_ifpresent();
-  EXPECT_EQ(log_text(spec), "{ } ifpresent");
-  EXPECT_EQ(dynamic_error([&] { spec.valueof(); }),
+  specific.set_ifpresent();
+  EXPECT_EQ(log_text(specific), "{ } ifpresent");
+  EXPECT_EQ(dynamic_error([&] { specific.valueof(); }),
             "Performing a valueof or send operation on a non-specific template of type @HTTPmsg_Types.Shutdown.");
   EXPECT_EQ(dynamic_error([] { Shutdown_template().match(NULL_VALUE); }),
             "Matching an uninitialized/unsupported template of type @HTTPmsg_Types.Shutdown.");

@@ -418,10 +418,10 @@ TEST(UnionTemplate, Restrictions) {
   EXPECT_EQ(dynamic_error([&] { omit.check_restriction(TR_PRESENT); }),
             "Restriction `present' on template of type @HTTPmsg_Types.HTTPMessage violated.");
   // The alternative's template is checked with the union's name; its omitted client_id passes.
-  HTTPMessage_template spec(samples::message_response());
-  EXPECT_EQ(dynamic_error([&] { spec.check_restriction(TR_VALUE); }), "<no error>");
-  spec.response().statuscode() = ANY_VALUE;
-  EXPECT_EQ(dynamic_error([&] { spec.check_restriction(TR_VALUE); }),
+  HTTPMessage_template specific(samples::message_response());
+  EXPECT_EQ(dynamic_error([&] { specific.check_restriction(TR_VALUE); }), "<no error>");
+  specific.response().statuscode() = ANY_VALUE;
+  EXPECT_EQ(dynamic_error([&] { specific.check_restriction(TR_VALUE); }),
             "Restriction `value' on template of type @HTTPmsg_Types.HTTPMessage violated.");
   EXPECT_EQ(dynamic_error([] { HTTPMessage_template().check_restriction(TR_VALUE); }), "<no error>");
 }
