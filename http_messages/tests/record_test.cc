@@ -173,6 +173,20 @@ TEST(RecordTemplate, SizeOfAndListKinds) {
   EXPECT_GT(buf.get_len(), 0);  // the base part is already written
 }
 
+// A member that cannot be copied fails the copy and leaves nothing half-owned (checked under ASan).
+TEST(RecordTemplate, FailedCopyOfListOrImplication) {
+  HeaderLine_template list;
+  list.set_type(VALUE_LIST, 2);
+  list.list_item(0) = hl("a", "b");
+  EXPECT_EQ(dynamic_error([&] { HeaderLine_template c(list); }),
+            "Copying an uninitialized/unsupported template of type @HTTPmsg_Types.HeaderLine.");
+  HeaderLine_template impl(new HeaderLine_template(hl("a", "b")), new HeaderLine_template);
+  HeaderLine_template target(ANY_VALUE);
+  EXPECT_EQ(dynamic_error([&] { target = impl; }),
+            "Copying an uninitialized/unsupported template of type @HTTPmsg_Types.HeaderLine.");
+  EXPECT_EQ(target.get_selection(), UNINITIALIZED_TEMPLATE);
+}
+
 TEST(RecordTemplate, LogMatch) {
   HeaderLine_template t(hl("a", "b"));
   EXPECT_EQ(log_match_text(t, hl("a", "x"), false), ".header_value := \"x\" with \"b\" unmatched");

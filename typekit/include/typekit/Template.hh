@@ -123,15 +123,34 @@ class TemplateCore : public BaseT {
       case VALUE_LIST:
       case COMPLEMENTED_LIST:
       case CONJUNCTION_MATCH:
+      {
+        // Built aside, so that a member that cannot be copied leaves nothing half-owned.
+        Derived* members = new Derived[other.value_list.n_values];
+        try {
+          for (unsigned int i = 0; i < other.value_list.n_values; i++)
+            members[i].copy_template(other.value_list.list_value[i]);
+        } catch (...) {
+          delete[] members;
+          this->template_selection = UNINITIALIZED_TEMPLATE;
+          throw;
+        }
         value_list.n_values = other.value_list.n_values;
-        value_list.list_value = new Derived[value_list.n_values];
-        for (unsigned int i = 0; i < value_list.n_values; i++)
-          value_list.list_value[i].copy_template(other.value_list.list_value[i]);
+        value_list.list_value = members;
         break;
-      case IMPLICATION_MATCH:
-        implication_.precondition = new Derived(*other.implication_.precondition);
-        implication_.implied_template = new Derived(*other.implication_.implied_template);
+      }
+      case IMPLICATION_MATCH: {
+        Derived* precondition = NULL;
+        try {
+          precondition = new Derived(*other.implication_.precondition);
+          implication_.implied_template = new Derived(*other.implication_.implied_template);
+        } catch (...) {
+          delete precondition;
+          this->template_selection = UNINITIALIZED_TEMPLATE;
+          throw;
+        }
+        implication_.precondition = precondition;
         break;
+      }
       case DYNAMIC_MATCH:
         dyn_match = other.dyn_match;
         dyn_match->ref_count++;
