@@ -27,13 +27,13 @@ ERROR_CASE(TC_error_bad_cipher_list, "bad_cipher", "", "tell done")
 ERROR_CASE(TC_error_map_without_remote, "map_missing", "", "tell done")
 
 // A TLS server connection without certificate and key.
-ERROR_CASE(TC_error_tls_server_without_certificate, "", R"(
+ERROR_CASE(TC_error_tls_server_without_certificate, "no_certificate", "", R"(
 send listen 127.0.0.1 0 tls
 expect listening {P}
 send spawn cli curl -sS --noproxy '*' -k https://127.0.0.1:{P}/
 expect spawned cli
 expect connected {S} 127.0.0.1 {*}
-)", "")
+)")
 
 // With halt_on_connection_reset a reset ends the component with an error.
 ERROR_CASE(TC_error_halt_on_reset, "halt_on_reset", "", R"--(
