@@ -62,16 +62,14 @@ class Abstract_Socket {
   // Parameter handling: true when `name` is one of the names the *_name() operations return.
   bool parameter_set(const char* name, const char* value);
 
-  // Switches the port sets once.
+  // Buffer user control: received bytes stay in the connection's buffer for the port to consume.
   void set_buffer_user_control(bool on) { buffer_user_control = on; }
-  bool get_buffer_user_control() const { return buffer_user_control; }
+  // Half-close handling: a peer's half-close goes to peer_half_closed instead of ending the connection.
   void set_handle_half_close(bool on) { handle_half_close = on; }
-  bool get_handle_half_close() const { return handle_half_close; }
+  // The TLS role of the connection whose add_user_data follows, and the mode of map.
   void set_server_mode(bool on) { server_mode = on; }
   bool get_server_mode() const { return server_mode; }
-  void set_socket_debugging(bool on) { socket_debugging = on; }
   bool get_socket_debugging() const { return socket_debugging; }
-  bool get_use_connection_ASPs() const { return use_connection_ASPs; }
   const char* get_test_port_type() const { return test_port_type.empty() ? nullptr : test_port_type.c_str(); }
   const char* get_test_port_name() const { return test_port_name.empty() ? nullptr : test_port_name.c_str(); }
 
@@ -93,7 +91,6 @@ class Abstract_Socket {
   // ephemeral one) and reports the port listened on through listen_port_opened. Returns it, or -1.
   int open_listen_port(const char* local_host, const char* local_port);
   void close_listen_port();
-  int get_listen_port() const { return listen_port; }
 
   // Sends on the connection (client id -1: the only open connection); a message that cannot be
   // sent goes to report_unsent before this returns.
@@ -107,7 +104,6 @@ class Abstract_Socket {
   TTCN_Buffer* get_buffer(int client_id);
   // The connection's user data; null for a plain connection or an id that is not open.
   void* get_user_data(int client_id) const;
-  void set_user_data(int client_id, void* user_data);
   // The connection's record; null with no_error for an id that is not open, else an error.
   Socket_Peer* get_peer(int client_id, bool no_error = false);
   const Socket_Peer* get_peer(int client_id, bool no_error = false) const;
@@ -150,10 +146,15 @@ class Abstract_Socket {
   virtual int send_message_on_nonblocking_fd(int client_id, const unsigned char* message_buffer,
                                              int message_length);
 
-  // An accepted peer: the address form converts and calls the host and port form.
+  // An accepted peer (for TLS once its handshake is done): the address form converts and calls
+  // the host and port form.
   virtual void peer_connected(int client_id, const sockaddr_storage& remote_addr);
   virtual void peer_connected(int client_id, const char* host, const int port);
+  // The connection is gone (peer closed, error, reset): the layer calls remove_client first, so
+  // that the port decodes what is left, then this, when the id is no longer open.
   virtual void peer_disconnected(int client_id);
+  // With half-close handling, once per connection: the peer shut its sending direction while
+  // ours was open. Reading stops; an error, the end of both directions or remove_client ends it.
   virtual void peer_half_closed(int client_id);
   // A connection failed while receiving (msg null) and is about to be removed: a warning.
   virtual void report_error(int client_id, int msg_length, int sent_length, const unsigned char* msg,
@@ -184,7 +185,7 @@ class Abstract_Socket {
   virtual void remove_user_data(int client_id);
   // Closes the connection (remove_user_data first) and forgets it; warns for an id not open.
   virtual void remove_client(int client_id);
-  // remove_client for every open connection.
+  // remove_client for every open connection (one still in its TLS handshake, never reported, just closes).
   virtual void remove_all_clients();
   // Checked at map without use-connection-ASPs; a derived port adds its own mandatory parameters.
   virtual bool user_all_mandatory_configparameters_present();

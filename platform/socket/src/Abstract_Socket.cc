@@ -220,8 +220,6 @@ void* Abstract_Socket::get_user_data(int client_id) const {
   return peer ? peer->user_data : nullptr;
 }
 
-void Abstract_Socket::set_user_data(int client_id, void* user_data) { get_peer(client_id)->user_data = user_data; }
-
 std::vector<int> Abstract_Socket::get_client_ids() const {
   std::vector<int> ids;
   for (const auto& entry : peers) ids.push_back(entry.first);

@@ -196,20 +196,21 @@ void Abstract_Socket::flush_pending(int client_id) {
   while (peer != nullptr && !peer->pending.empty()) {
     io_error.clear();
     errno = 0;
-    std::string data = peer->pending;
+    std::string data = peer->pending.substr(0, 1 << 18);  // a copy: the call may reach the port
     int n = send_message_on_nonblocking_fd(client_id, (const unsigned char*)data.data(), (int)data.size());
     int saved_errno = errno;
     peer = get_peer(client_id, true);
     if (peer == nullptr) return;
     if (n < 0) {
       std::string why = io_error.empty() ? std::string(strerror(saved_errno)) : io_error;
+      data.swap(peer->pending);
       peer->pending.clear();
       update_write_handler(*peer);
       report_unsent(client_id, (int)data.size(), 0, (const unsigned char*)data.data(), why.c_str());
       peer_went_away(client_id, nullptr, saved_errno == ECONNRESET);
       return;
     }
-    if (n == 0) break;
+    if (n == 0) break;  // the socket is full
     peer->pending.erase(0, (size_t)n);
   }
   if (peer != nullptr) update_write_handler(*peer);
