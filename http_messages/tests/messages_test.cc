@@ -344,6 +344,12 @@ TEST(UnionField, SendFailed) {
   omit_msg.msg() = OMIT_VALUE;
   omit_msg.already_half_closed() = TRUE;
   EXPECT_EQ(dynamic_error([&] { omit_msg.check_restriction(TR_VALUE); }), "<no error>");
+
+  // An alternative chosen but never set cannot be copied; the half-made copy is freed (ASan).
+  Send_failed_template unset_alt;
+  unset_alt.msg().response();
+  EXPECT_EQ(dynamic_error([&] { Send_failed_template c(unset_alt); }),
+            "Copying an uninitialized/unsupported template of type @HTTPmsg_Types.HTTPResponse.");
 }
 
 TEST(CodecDeclarations, RegisteredWithoutStartAndDefaultFromParameter) {

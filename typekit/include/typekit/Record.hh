@@ -12,6 +12,7 @@
 #define TYPEKIT_RECORD_HH
 
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -554,13 +555,14 @@ class RecordTemplate
   }
 
   void copy_specific(const RecordTemplate& other) {
-    this->single_value = new Fields;
+    std::unique_ptr<Fields> fields(new Fields);  // freed when a field template cannot be copied
     record_detail::for_each_index(
         [&](auto i) {
           const auto& src = std::get<i>(*other.single_value);
-          if (src.get_selection() != UNINITIALIZED_TEMPLATE) std::get<i>(*this->single_value) = src;
+          if (src.get_selection() != UNINITIALIZED_TEMPLATE) std::get<i>(*fields) = src;
         },
         indices{});
+    this->single_value = fields.release();
   }
   void clean_specific() { delete this->single_value; }
 
