@@ -6,8 +6,6 @@ http_messages_unit_test(http_messages_list_template_test tests/list_template_tes
 hss_test_module_library(http_messages_list_tests tests/HTTPmsg_Types_Tests.cc)
 target_link_libraries(http_messages_list_tests PRIVATE testkit http_messages_headers)
 if(NOT HSS_SANITIZE)
-  # hss_parallel_test runs the driver with the interpreter found in this directory's scope
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   # The peer logs the template as it decoded it: permutation and length restriction included.
   hss_parallel_test(NAME http_messages_header_lines CONFIG tests/HTTPmsg_Types_Tests.cfg
     TESTS HTTPmsg_Types_Tests.TC_header_lines
