@@ -84,7 +84,9 @@ TEST(EnumValue, Configuration) {
   for (auto& c : cases) {
     strict_crlf_mode v;
     EXPECT_EQ(testkit::set_from_config(v, c.text), c.error) << c.text;
-    if (c.stored >= 0) EXPECT_EQ(v.is_bound() ? (int)(strict_crlf_mode::enum_type)v : -2, c.stored) << c.text;
+    if (c.stored >= 0) {
+      EXPECT_EQ(v.is_bound() ? (int)(strict_crlf_mode::enum_type)v : -2, c.stored) << c.text;
+    }
   }
 }
 

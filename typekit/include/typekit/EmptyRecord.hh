@@ -128,27 +128,20 @@ class EmptyRecordTemplate
   static const char* type_name() { return Value::type_name(); }
   static const TemplateTexts& texts() { return EmptyRecordTemplateTexts::get(); }
 
+  using Core::Core;
+  using Core::operator=;
   EmptyRecordTemplate() {}
-  EmptyRecordTemplate(template_sel other_value) : Core(other_value) {
-    Base_Template::check_single_selection(other_value);
-  }
-  EmptyRecordTemplate(null_type) : Core(SPECIFIC_VALUE) {}
-  EmptyRecordTemplate(const Value& other_value) : Core(SPECIFIC_VALUE) {
+  EmptyRecordTemplate(null_type) : Core(typename Core::unchecked(), SPECIFIC_VALUE) {}
+  EmptyRecordTemplate(const Value& other_value) : Core(typename Core::unchecked(), SPECIFIC_VALUE) {
     if (!other_value.is_bound()) TTCN_error("Creating a template from an unbound value of type %s.", type_name());
   }
   EmptyRecordTemplate(const OPTIONAL<Value>& other_value) {
     this->copy_optional(other_value, texts().from_unbound_optional);
   }
-  EmptyRecordTemplate(Derived* p_precondition, Derived* p_implied_template)
-      : Core(p_precondition, p_implied_template) {}
-  EmptyRecordTemplate(Dynamic_Match_Interface<Value>* p_dyn_match) : Core(p_dyn_match) {}
   EmptyRecordTemplate(const EmptyRecordTemplate& other_value) : Core() { this->copy_template(other_value.self()); }
+  EmptyRecordTemplate& operator=(const EmptyRecordTemplate&) = default;  // the core's template assignment
   ~EmptyRecordTemplate() { this->clean_up(); }
 
-  Derived& operator=(template_sel other_value) {
-    this->assign_selection(other_value);
-    return self();
-  }
   Derived& operator=(null_type) {
     this->clean_up();
     Base_Template::set_selection(SPECIFIC_VALUE);
@@ -157,14 +150,6 @@ class EmptyRecordTemplate
   Derived& operator=(const Value& other_value) {
     if (!other_value.is_bound()) TTCN_error("Assignment of an unbound value of type %s to a template.", type_name());
     return *this = NULL_VALUE;
-  }
-  Derived& operator=(const OPTIONAL<Value>& other_value) {
-    this->assign_optional(other_value);
-    return self();
-  }
-  Derived& operator=(const EmptyRecordTemplate& other_value) {
-    this->assign_template(other_value.self());
-    return self();
   }
 
   boolean match(null_type other_value, boolean legacy = FALSE) const {

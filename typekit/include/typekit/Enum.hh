@@ -221,16 +221,19 @@ class EnumTemplate
   static const char* type_name() { return Value::type_name(); }
   static const TemplateTexts& texts() { return EnumTemplateTexts::get(); }
 
+  using Core::Core;
+  using Core::operator=;
   EnumTemplate() {}
-  EnumTemplate(template_sel other_value) : Core(other_value) { Base_Template::check_single_selection(other_value); }
-  EnumTemplate(int other_value) : Core(SPECIFIC_VALUE) {
+  EnumTemplate(int other_value) : Core(typename Core::unchecked(), SPECIFIC_VALUE) {
     if (!Value::is_valid_enum(other_value))
       TTCN_error("Initializing a template of enumerated type %s with unknown numeric value %d.", type_name(),
                  other_value);
     this->single_value = (enum_type)other_value;
   }
-  EnumTemplate(enum_type other_value) : Core(SPECIFIC_VALUE) { this->single_value = other_value; }
-  EnumTemplate(const Value& other_value) : Core(SPECIFIC_VALUE) {
+  EnumTemplate(enum_type other_value) : Core(typename Core::unchecked(), SPECIFIC_VALUE) {
+    this->single_value = other_value;
+  }
+  EnumTemplate(const Value& other_value) : Core(typename Core::unchecked(), SPECIFIC_VALUE) {
     if (!other_value.is_bound())
       TTCN_error("Creating a template from an unbound value of enumerated type %s.", type_name());
     this->single_value = (enum_type)other_value;
@@ -238,15 +241,10 @@ class EnumTemplate
   EnumTemplate(const OPTIONAL<Value>& other_value) {
     this->copy_optional(other_value, texts().from_unbound_optional);
   }
-  EnumTemplate(Derived* p_precondition, Derived* p_implied_template) : Core(p_precondition, p_implied_template) {}
-  EnumTemplate(Dynamic_Match_Interface<Value>* p_dyn_match) : Core(p_dyn_match) {}
   EnumTemplate(const EnumTemplate& other_value) : Core() { this->copy_template(other_value.self()); }
+  EnumTemplate& operator=(const EnumTemplate&) = default;  // the core's template assignment
   ~EnumTemplate() { this->clean_up(); }
 
-  Derived& operator=(template_sel other_value) {
-    this->assign_selection(other_value);
-    return self();
-  }
   Derived& operator=(int other_value) {
     if (!Value::is_valid_enum(other_value))
       TTCN_warning("Assigning unknown numeric value %d to a template of enumerated type %s.", other_value,
@@ -268,14 +266,6 @@ class EnumTemplate
     this->clean_up();
     Base_Template::set_selection(SPECIFIC_VALUE);
     this->single_value = (enum_type)other_value;
-    return self();
-  }
-  Derived& operator=(const OPTIONAL<Value>& other_value) {
-    this->assign_optional(other_value);
-    return self();
-  }
-  Derived& operator=(const EnumTemplate& other_value) {
-    this->assign_template(other_value.self());
     return self();
   }
 

@@ -311,34 +311,16 @@ class RecordTemplate
   static const char* type_name() { return Value::type_name(); }
   static const TemplateTexts& texts() { return RecordTemplateTexts::get(); }
 
+  using Core::Core;
+  using Core::operator=;
   RecordTemplate() {}
-  RecordTemplate(template_sel other_value) : Core(other_value) { Base_Template::check_single_selection(other_value); }
   RecordTemplate(const Value& other_value) { copy_value(other_value); }
   RecordTemplate(const OPTIONAL<Value>& other_value) {
     this->copy_optional(other_value, texts().from_unbound_optional);
   }
-  RecordTemplate(Derived* p_precondition, Derived* p_implied_template) : Core(p_precondition, p_implied_template) {}
-  RecordTemplate(Dynamic_Match_Interface<Value>* p_dyn_match) : Core(p_dyn_match) {}
   RecordTemplate(const RecordTemplate& other_value) : Core() { this->copy_template(other_value.self()); }
+  RecordTemplate& operator=(const RecordTemplate&) = default;  // the core's template assignment
   ~RecordTemplate() { this->clean_up(); }
-
-  Derived& operator=(template_sel other_value) {
-    this->assign_selection(other_value);
-    return self();
-  }
-  Derived& operator=(const Value& other_value) {
-    this->clean_up();
-    copy_value(other_value);
-    return self();
-  }
-  Derived& operator=(const OPTIONAL<Value>& other_value) {
-    this->assign_optional(other_value);
-    return self();
-  }
-  Derived& operator=(const RecordTemplate& other_value) {
-    this->assign_template(other_value.self());
-    return self();
-  }
 
   // Field templates: the modifiable form makes the template specific first.
   template <size_t I>

@@ -619,41 +619,22 @@ class RecordOfTemplate
   static const char* type_name() { return Value::type_name(); }
   static const TemplateTexts& texts() { return RecordOfTemplateTexts::get(); }
 
+  using Core::Core;
+  using Core::operator=;
   RecordOfTemplate() {}
-  RecordOfTemplate(template_sel other_value) : Core(other_value) {
-    Base_Template::check_single_selection(other_value);
-  }
-  RecordOfTemplate(null_type) : Core(SPECIFIC_VALUE) { set_elements(0, NULL); }
+  RecordOfTemplate(null_type) : Core(typename Core::unchecked(), SPECIFIC_VALUE) { set_elements(0, NULL); }
   RecordOfTemplate(const Value& other_value) { copy_value(other_value); }
   RecordOfTemplate(const OPTIONAL<Value>& other_value) {
     this->copy_optional(other_value, texts().from_unbound_optional);
   }
-  RecordOfTemplate(Derived* p_precondition, Derived* p_implied_template) : Core(p_precondition, p_implied_template) {}
-  RecordOfTemplate(Dynamic_Match_Interface<Value>* p_dyn_match) : Core(p_dyn_match) {}
   RecordOfTemplate(const RecordOfTemplate& other_value) : Core() { this->copy_template(other_value.self()); }
+  RecordOfTemplate& operator=(const RecordOfTemplate&) = default;  // the core's template assignment
   ~RecordOfTemplate() { this->clean_up(); }
 
-  Derived& operator=(template_sel other_value) {
-    this->assign_selection(other_value);
-    return self();
-  }
   Derived& operator=(null_type) {
     this->clean_up();
     Record_Of_Template::set_selection(SPECIFIC_VALUE);
     set_elements(0, NULL);
-    return self();
-  }
-  Derived& operator=(const Value& other_value) {
-    this->clean_up();
-    copy_value(other_value);
-    return self();
-  }
-  Derived& operator=(const OPTIONAL<Value>& other_value) {
-    this->assign_optional(other_value);
-    return self();
-  }
-  Derived& operator=(const RecordOfTemplate& other_value) {
-    this->assign_template(other_value.self());
     return self();
   }
 

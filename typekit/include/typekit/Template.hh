@@ -93,8 +93,18 @@ class TemplateCore : public BaseT {
   static const char* name() { return Layer::type_name(); }
   static const TemplateTexts& texts() { return Layer::texts(); }
 
+  Derived& derived() { return static_cast<Derived&>(*this); }
+
+  // A kind set without the single-kind test (a specific value made by the layer).
+  struct unchecked {};
   TemplateCore() {}
-  TemplateCore(template_sel other_value) : BaseT(other_value) {}
+  TemplateCore(unchecked, template_sel other_value) : BaseT(other_value) {}
+  TemplateCore(const TemplateCore&) = delete;  // the layers copy through copy_template
+  ~TemplateCore() {}  // each layer's destructor cleans up, while its hooks are still alive
+
+ public:
+  // Constructors that every kind shares; the layers take them over with `using Core::Core`.
+  TemplateCore(template_sel other_value) : BaseT(other_value) { BaseT::check_single_selection(other_value); }
   TemplateCore(Derived* p_precondition, Derived* p_implied_template) : BaseT(IMPLICATION_MATCH) {
     implication_.precondition = p_precondition;
     implication_.implied_template = p_implied_template;
@@ -104,9 +114,28 @@ class TemplateCore : public BaseT {
     dyn_match->ptr = p_dyn_match;
     dyn_match->ref_count = 1;
   }
-  TemplateCore(const TemplateCore&) = delete;  // the layers copy through copy_template
-  TemplateCore& operator=(const TemplateCore&) = delete;
-  ~TemplateCore() {}  // each layer's destructor cleans up, while its hooks are still alive
+
+  // Assignments that every kind shares; a layer declares the ones it does its own way.
+  Derived& operator=(template_sel other_value) {
+    assign_selection(other_value);
+    return derived();
+  }
+  Derived& operator=(const Value& other_value) {
+    clean_up();
+    layer().copy_value(other_value);
+    return derived();
+  }
+  Derived& operator=(const OPTIONAL<Value>& other_value) {
+    assign_optional(other_value);
+    return derived();
+  }
+  // Reached through the implicit copy assignment of the layer and of the final class.
+  TemplateCore& operator=(const TemplateCore& other_value) {
+    assign_template(static_cast<const Derived&>(other_value));
+    return *this;
+  }
+
+ protected:
 
   // Copies kind, flag and content of another template (copy constructor, template assignment).
   void copy_template(const Derived& other_value) {

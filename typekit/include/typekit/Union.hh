@@ -275,32 +275,14 @@ class UnionTemplate
   static const char* type_name() { return Value::type_name(); }
   static const TemplateTexts& texts() { return UnionTemplateTexts::get(); }
 
+  using Core::Core;
+  using Core::operator=;
   UnionTemplate() {}
-  UnionTemplate(template_sel other_value) : Core(other_value) { Base_Template::check_single_selection(other_value); }
   UnionTemplate(const Value& other_value) { copy_value(other_value); }
   UnionTemplate(const OPTIONAL<Value>& other_value) { this->copy_optional(other_value, texts().from_unbound_optional); }
-  UnionTemplate(Derived* p_precondition, Derived* p_implied_template) : Core(p_precondition, p_implied_template) {}
-  UnionTemplate(Dynamic_Match_Interface<Value>* p_dyn_match) : Core(p_dyn_match) {}
   UnionTemplate(const UnionTemplate& other_value) : Core() { this->copy_template(other_value.self()); }
+  UnionTemplate& operator=(const UnionTemplate&) = default;  // the core's template assignment
   ~UnionTemplate() { this->clean_up(); }
-
-  Derived& operator=(template_sel other_value) {
-    this->assign_selection(other_value);
-    return self();
-  }
-  Derived& operator=(const Value& other_value) {
-    this->clean_up();
-    copy_value(other_value);
-    return self();
-  }
-  Derived& operator=(const OPTIONAL<Value>& other_value) {
-    this->assign_optional(other_value);
-    return self();
-  }
-  Derived& operator=(const UnionTemplate& other_value) {
-    this->assign_template(other_value.self());
-    return self();
-  }
 
   // Template of alternative S: the modifiable form chooses it ("?" after "?" or "*", else
   // uninitialized), keeping it when it is chosen already.
