@@ -11,11 +11,9 @@
 namespace HTTPmsg_Types {
 
 class strict_crlf_mode_template;
-class HeaderLine_template;
 class HeaderLines_template;
 
 extern const TTCN_Typedescriptor_t strict_crlf_mode_descr_;
-extern const TTCN_Typedescriptor_t HeaderLine_descr_;
 extern const TTCN_Typedescriptor_t HeaderLines_descr_;
 
 struct strict_crlf_mode_desc {
@@ -39,28 +37,8 @@ class strict_crlf_mode_template : public typekit::EnumTemplate<strict_crlf_mode_
   using EnumTemplate::operator=;
 };
 
-struct HeaderLine_desc {
-  static constexpr const char* name = "@HTTPmsg_Types.HeaderLine";
-  static constexpr const char* const field_names[] = {"header_name", "header_value"};
-  using fields = std::tuple<CHARSTRING, CHARSTRING>;
-  static const TTCN_Typedescriptor_t& descr() { return HeaderLine_descr_; }
-};
-
-class HeaderLine : public typekit::RecordValue<HeaderLine, HeaderLine_desc> {
- public:
-  using RecordValue::RecordValue;
-  using template_type = HeaderLine_template;
-  TYPEKIT_FIELD(0, header_name)
-  TYPEKIT_FIELD(1, header_value)
-};
-
-class HeaderLine_template : public typekit::RecordTemplate<HeaderLine_template, HeaderLine> {
- public:
-  using RecordTemplate::RecordTemplate;
-  using RecordTemplate::operator=;
-  TYPEKIT_FIELD(0, header_name)
-  TYPEKIT_FIELD(1, header_value)
-};
+#define HeaderLine_FIELDS(F) F(0, header_name) F(1, header_value)
+TYPEKIT_RECORD(HeaderLine, "@HTTPmsg_Types.HeaderLine", HeaderLine_FIELDS, CHARSTRING, CHARSTRING)
 
 struct HeaderLines_desc {
   static constexpr const char* name = "@HTTPmsg_Types.HeaderLines";

@@ -10,31 +10,12 @@
 
 namespace Test_Types {
 
-class Opt_template;
 class Opts_template;
+
+#define Opt_FIELDS(F) F(0, client_id) F(1, msg)
+TYPEKIT_RECORD(Opt, "@Test_Types.Opt", Opt_FIELDS, typekit::Optional<INTEGER>, CHARSTRING)
 TYPEKIT_NAME_DESCRIPTOR(Opt_descr_, "@Test_Types.Opt");
 TYPEKIT_NAME_DESCRIPTOR(Opts_descr_, "@Test_Types.Opts");
-
-struct Opt_desc {
-  static constexpr const char* name = "@Test_Types.Opt";
-  static constexpr const char* const field_names[] = {"client_id", "msg"};
-  using fields = std::tuple<typekit::Optional<INTEGER>, CHARSTRING>;
-  static const TTCN_Typedescriptor_t& descr() { return Opt_descr_; }
-};
-class Opt : public typekit::RecordValue<Opt, Opt_desc> {
- public:
-  using RecordValue::RecordValue;
-  using template_type = Opt_template;
-  TYPEKIT_FIELD(0, client_id)
-  TYPEKIT_FIELD(1, msg)
-};
-class Opt_template : public typekit::RecordTemplate<Opt_template, Opt> {
- public:
-  using RecordTemplate::RecordTemplate;
-  using RecordTemplate::operator=;
-  TYPEKIT_FIELD(0, client_id)
-  TYPEKIT_FIELD(1, msg)
-};
 
 struct Opts_desc {
   static constexpr const char* name = "@Test_Types.Opts";

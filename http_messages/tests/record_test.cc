@@ -1,43 +1,15 @@
-// The record machinery on HeaderLine, and what an optional field changes (on a record of this test).
+// The record machinery on HeaderLine, and what an optional field changes (on a test record).
 #include <gtest/gtest.h>
 
 #include "HTTPmsg_Types.hh"
 #include "testkit/Runtime.hh"
-#include "typekit/Module.hh"
+#include "tests/list_test_types.hh"
 
 using namespace HTTPmsg_Types;
 using testkit::dynamic_error;
 using testkit::log_match_text;
 using testkit::log_text;
 
-namespace Test_Types {
-
-class Opt_template;
-extern const TTCN_Typedescriptor_t Opt_descr_;
-TYPEKIT_NAME_DESCRIPTOR(Opt_descr_, "@Test_Types.Opt");
-
-struct Opt_desc {
-  static constexpr const char* name = "@Test_Types.Opt";
-  static constexpr const char* const field_names[] = {"client_id", "msg"};
-  using fields = std::tuple<typekit::Optional<INTEGER>, CHARSTRING>;
-  static const TTCN_Typedescriptor_t& descr() { return Opt_descr_; }
-};
-class Opt : public typekit::RecordValue<Opt, Opt_desc> {
- public:
-  using RecordValue::RecordValue;
-  using template_type = Opt_template;
-  TYPEKIT_FIELD(0, client_id)
-  TYPEKIT_FIELD(1, msg)
-};
-class Opt_template : public typekit::RecordTemplate<Opt_template, Opt> {
- public:
-  using RecordTemplate::RecordTemplate;
-  using RecordTemplate::operator=;
-  TYPEKIT_FIELD(0, client_id)
-  TYPEKIT_FIELD(1, msg)
-};
-
-}  // namespace Test_Types
 
 namespace {
 

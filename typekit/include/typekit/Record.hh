@@ -1,13 +1,10 @@
 // Record types: the value class and the template class, folded over a description of the fields.
 //
-//   struct Pair_desc {
-//     static constexpr const char* name = "@M.Pair";
-//     static constexpr const char* const field_names[] = {"id", "text"};
-//     using fields = std::tuple<typekit::Optional<INTEGER>, CHARSTRING>;
-//     static const TTCN_Typedescriptor_t& descr();
-//   };
-//   class Pair : public typekit::RecordValue<Pair, Pair_desc> { ...accessors via field<I>() };
-//   class Pair_template : public typekit::RecordTemplate<Pair_template, Pair> { ... };
+//   #define Pair_FIELDS(F) F(0, id) F(1, text)
+//   TYPEKIT_RECORD(Pair, "@M.Pair", Pair_FIELDS, typekit::Optional<INTEGER>, CHARSTRING)
+//
+// declares Pair_desc, Pair (RecordValue) and Pair_template (RecordTemplate) with the accessors
+// id() and text(); the module defines the descriptor Pair_descr_.
 #ifndef TYPEKIT_RECORD_HH
 #define TYPEKIT_RECORD_HH
 
@@ -28,6 +25,35 @@ namespace typekit {
 #define TYPEKIT_FIELD(I, NAME)                                         \
   decltype(auto) NAME() { return this->template field<I>(); }          \
   decltype(auto) NAME() const { return this->template field<I>(); }
+
+// The name of field I, for a description's field_names.
+#define TYPEKIT_FIELD_NAME(I, NAME) #NAME,
+
+// A record type T in one declaration: its description T_desc (qualified name, field names and
+// types), its value class T and its template class T_template, each with one accessor per field.
+// FIELDS(F) expands F(index, name) for the fields in order; the field types follow, in the same
+// order (typekit::Optional<X> for an optional field). The descriptor T_descr_ is defined by the module.
+#define TYPEKIT_RECORD(T, QUALIFIED_NAME, FIELDS, ...)                               \
+  class T##_template;                                                                \
+  extern const TTCN_Typedescriptor_t T##_descr_;                                     \
+  struct T##_desc {                                                                  \
+    static constexpr const char* name = QUALIFIED_NAME;                              \
+    static constexpr const char* const field_names[] = {FIELDS(TYPEKIT_FIELD_NAME)}; \
+    using fields = std::tuple<__VA_ARGS__>;                                          \
+    static const TTCN_Typedescriptor_t& descr() { return T##_descr_; }               \
+  };                                                                                 \
+  class T : public typekit::RecordValue<T, T##_desc> {                               \
+   public:                                                                           \
+    using RecordValue::RecordValue;                                                  \
+    using template_type = T##_template;                                              \
+    FIELDS(TYPEKIT_FIELD)                                                            \
+  };                                                                                 \
+  class T##_template : public typekit::RecordTemplate<T##_template, T> {             \
+   public:                                                                           \
+    using RecordTemplate::RecordTemplate;                                            \
+    using RecordTemplate::operator=;                                                 \
+    FIELDS(TYPEKIT_FIELD)                                                            \
+  };
 
 // An optional field of type T in a record description.
 template <class T>

@@ -1,15 +1,11 @@
 // Union types: the value class and the template class, folded over a description of the
 // alternatives. Alternative i of the tuple has the selection number i + 1; 0 is unbound.
 //
-//   struct Choice_desc {
-//     enum union_selection_type { UNBOUND_VALUE = 0, ALT_num = 1, ALT_text = 2 };
-//     static constexpr const char* name = "@M.Choice";
-//     static constexpr const char* const alt_names[] = {"num", "text"};
-//     using alternatives = std::tuple<INTEGER, CHARSTRING>;
-//     static const TTCN_Typedescriptor_t& descr();
-//   };
-//   class Choice : public typekit::UnionValue<Choice, Choice_desc> { ... TYPEKIT_ALTERNATIVE(num) ... };
-//   class Choice_template : public typekit::UnionTemplate<Choice_template, Choice> { ... the same ... };
+//   #define Choice_ALTERNATIVES(F) F(1, num) F(2, text)
+//   TYPEKIT_UNION(Choice, "@M.Choice", Choice_ALTERNATIVES, INTEGER, CHARSTRING)
+//
+// declares Choice_desc (with union_selection_type: UNBOUND_VALUE, ALT_num, ALT_text), Choice
+// (UnionValue) and Choice_template (UnionTemplate) with the accessors num() and text().
 #ifndef TYPEKIT_UNION_HH
 #define TYPEKIT_UNION_HH
 
@@ -58,6 +54,38 @@ inline Module_Param* last_entry(const Module_Param& param) {
   decltype(auto) NAME() const {                                                                       \
     return this->template alternative<typekit::union_detail::selection_of(desc::alt_names, #NAME)>(); \
   }
+
+// The accessors of alternative I, for an ALTERNATIVES list.
+#define TYPEKIT_ALTERNATIVE_ACCESSOR(I, NAME) TYPEKIT_ALTERNATIVE(NAME)
+#define TYPEKIT_ALTERNATIVE_NAME(I, NAME) #NAME,
+#define TYPEKIT_ALTERNATIVE_SELECTION(I, NAME) ALT_##NAME = I,
+
+// A union type T in one declaration: its description T_desc, its value class T and its template
+// class T_template, with one accessor per alternative and the selections ALT_name.
+// ALTERNATIVES(F) expands F(selection, name) for the alternatives in order (selections from 1);
+// their types follow, in the same order. The descriptor T_descr_ is defined by the module.
+#define TYPEKIT_UNION(T, QUALIFIED_NAME, ALTERNATIVES, ...)                                           \
+  class T##_template;                                                                                 \
+  extern const TTCN_Typedescriptor_t T##_descr_;                                                      \
+  struct T##_desc {                                                                                   \
+    enum union_selection_type { UNBOUND_VALUE = 0, ALTERNATIVES(TYPEKIT_ALTERNATIVE_SELECTION) };     \
+    static constexpr const char* name = QUALIFIED_NAME;                                               \
+    static constexpr const char* const alt_names[] = {ALTERNATIVES(TYPEKIT_ALTERNATIVE_NAME)};        \
+    using alternatives = std::tuple<__VA_ARGS__>;                                                     \
+    static const TTCN_Typedescriptor_t& descr() { return T##_descr_; }                                \
+  };                                                                                                  \
+  class T : public typekit::UnionValue<T, T##_desc> {                                                 \
+   public:                                                                                            \
+    using UnionValue::UnionValue;                                                                     \
+    using template_type = T##_template;                                                               \
+    ALTERNATIVES(TYPEKIT_ALTERNATIVE_ACCESSOR)                                                        \
+  };                                                                                                  \
+  class T##_template : public typekit::UnionTemplate<T##_template, T> {                               \
+   public:                                                                                            \
+    using UnionTemplate::UnionTemplate;                                                               \
+    using UnionTemplate::operator=;                                                                   \
+    ALTERNATIVES(TYPEKIT_ALTERNATIVE_ACCESSOR)                                                        \
+  };
 
 template <class Derived, class Desc>
 class UnionValue : public Base_Type, public Desc {
