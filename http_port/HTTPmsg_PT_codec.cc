@@ -7,6 +7,9 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,17 +37,18 @@ int text_len(const unsigned char* p, size_t n) {
 
 #define SPAN_TEXT(s) text_len((s).ptr, (s).len), (const char*)(s).ptr
 
+// log_debug with the caller's switch and names; the arguments are only evaluated when it is on.
+#define DEBUG_LINE(...)                                                                 \
+  do {                                                                                  \
+    if (socket_debugging) log_debug(true, test_port_type, test_port_name, __VA_ARGS__); \
+  } while (0)
+
 // A CHARSTRING of the given bytes, one character per byte.
 CHARSTRING make_text(const unsigned char* p, size_t n) {
   if (n > (size_t)INT_MAX) TTCN_error("An HTTP message of %zu bytes does not fit a charstring.", n);
   return CHARSTRING((int)n, (const char*)p);
 }
 CHARSTRING make_text(const Span& s) { return make_text(s.ptr, s.len); }
-
-OCTETSTRING make_octets(const unsigned char* p, size_t n) {
-  if (n > (size_t)INT_MAX) TTCN_error("An HTTP message of %zu bytes does not fit an octetstring.", n);
-  return OCTETSTRING((int)n, p);
-}
 
 bool is_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -111,6 +115,7 @@ struct Line {
   LineResult result;
   Span text;
   bool written;
+  bool bare_lf = false;  // a bare LF was met
 };
 
 // The first CR, LF or NUL in [p, end), or end.
@@ -153,20 +158,22 @@ Line read_line(TTCN_Buffer& buf, bool fold) {
   const unsigned char* const end = data + len;
   const unsigned char* const first = data + start;
   const unsigned char* p = first;
+  bool bare_lf = false;
   for (;;) {
     p = find_line_end(p, end);
-    if (p == end) return {LINE_INCOMPLETE, {}, true};
+    if (p == end) return {LINE_INCOMPLETE, {}, true, bare_lf};
     size_t eol_len;
     if (*p == '\n') {
-      if (!accept_bare_lf()) return {BUFFER_FAIL, {}, false};
+      bare_lf = true;
+      if (!accept_bare_lf()) return {BUFFER_FAIL, {}, false, bare_lf};
       eol_len = 1;
     } else {
-      if (p + 1 == end) return {LINE_INCOMPLETE, {}, true};
-      if (p[1] != '\n') return {BUFFER_FAIL, {}, false};
+      if (p + 1 == end) return {LINE_INCOMPLETE, {}, true, bare_lf};
+      if (p[1] != '\n') return {BUFFER_FAIL, {}, false, bare_lf};
       eol_len = 2;
     }
     if (fold && p > first) {
-      if (p + eol_len == end) return {LINE_INCOMPLETE, {}, true};
+      if (p + eol_len == end) return {LINE_INCOMPLETE, {}, true, bare_lf};
       if (is_blank(p[eol_len])) {
         p += eol_len;
         continue;
@@ -174,13 +181,137 @@ Line read_line(TTCN_Buffer& buf, bool fold) {
     }
     buf.set_pos((size_t)(p + eol_len - data));
     Span text{first, (size_t)(p - first)};
-    return {text.len ? LINE_OK : LINE_EMPTY, text, true};
+    return {text.len ? LINE_OK : LINE_EMPTY, text, true, bare_lf};
   }
 }
 
 Span unread(const TTCN_Buffer& buf) { return {buf.get_read_data(), buf.get_read_len()}; }
 
 const char* yes_no(bool b) { return b ? "yes" : "no"; }
+
+// Whether a byte of 0x80 or above is among the n bytes at p.
+bool has_high_byte(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ULL) break;
+  }
+  for (; i < n; i++)
+    if (p[i] & 0x80) return true;
+  return false;
+}
+
+// A message body: runs of the buffer, as offsets that stay valid while the buffer grows.
+class Body {
+ public:
+  size_t total() const { return total_; }
+  size_t run_count() const { return runs_.size(); }
+
+  void add(size_t offset, size_t len) {
+    if (len == 0) return;
+    runs_.emplace_back(offset, len);
+    total_ += len;
+  }
+  // The body, or what has arrived of it, is the one run of `len` bytes at `offset`.
+  void arrived(size_t offset, size_t len) {
+    runs_.assign(1, {offset, len});
+    total_ = len;
+  }
+  // Keeps the first `n` runs.
+  void keep_runs(size_t n) {
+    for (size_t i = n; i < runs_.size(); i++) total_ -= runs_[i].second;
+    runs_.resize(n);
+  }
+  // Whether a byte of 0x80 or above is in the body; bytes looked at before are not looked at again.
+  bool binary(const unsigned char* data) {
+    for (; !high_ && checked_run_ < runs_.size(); checked_run_++, checked_len_ = 0) {
+      const auto& r = runs_[checked_run_];
+      if (r.second > checked_len_) high_ = has_high_byte(data + r.first + checked_len_, r.second - checked_len_);
+      checked_len_ = r.second;
+      if (checked_run_ + 1 == runs_.size()) break;  // the last run may still grow
+    }
+    return high_;
+  }
+  // The body as one CHARSTRING or OCTETSTRING, one character per byte.
+  template <class S>
+  S make(const unsigned char* data) const {
+    if (total_ > (size_t)INT_MAX) TTCN_error("An HTTP message body of %zu bytes does not fit a string.", total_);
+    if (runs_.size() == 1) return piece<S>(data + runs_[0].first, runs_[0].second);
+    std::unique_ptr<unsigned char[]> joined(new unsigned char[total_]);
+    size_t at = 0;
+    for (const auto& r : runs_) {
+      memcpy(joined.get() + at, data + r.first, r.second);
+      at += r.second;
+    }
+    return piece<S>(joined.get(), total_);
+  }
+
+ private:
+  template <class S>
+  static S piece(const unsigned char* p, size_t n) {
+    if constexpr (std::is_same_v<S, CHARSTRING>)
+      return CHARSTRING((int)n, (const char*)p);
+    else
+      return OCTETSTRING((int)n, p);
+  }
+
+  std::vector<std::pair<size_t, size_t>> runs_;
+  size_t total_ = 0;
+  size_t checked_run_ = 0, checked_len_ = 0;  // binary(): where looking goes on
+  bool high_ = false;
+};
+
+// How far reading a body got: the part that a later call on the same buffer need not read again.
+struct BodyProgress {
+  size_t body_start = 0;
+  size_t resume_at = 0;  // chunked: start of the size line where the walk goes on (0: the first)
+  Body body;             // chunked: the chunks before resume_at; otherwise what has arrived
+};
+
+// The bodies of buffers that are still filling up, so that a body arriving in many pieces is not
+// read again from its first byte on every call. Progress is kept for a buffer only where going on
+// from it gives what reading from the start gives: the debugging switch is off (no line to
+// repeat) and no bare LF lies before it (no warning to repeat). It is taken back while the buffer
+// holds those bytes: its read position is where that call left it, and the bytes before the read
+// position cannot change without moving it.
+class ProgressMemo {
+ public:
+  BodyProgress take(const TTCN_Buffer& buf) {
+    for (Entry& e : entries_) {
+      if (e.buf != &buf) continue;
+      Entry found = std::move(e);
+      e = Entry();
+      if (buf.get_pos() == found.left_at && buf.get_len() >= found.len && found.tail == tail(buf))
+        return std::move(found.progress);
+      break;
+    }
+    return BodyProgress();
+  }
+  void keep(const TTCN_Buffer& buf, BodyProgress&& progress) {
+    Entry& e = entries_[next_++ % kEntries];
+    e.buf = &buf;
+    e.len = buf.get_len();
+    e.left_at = buf.get_pos();
+    e.tail = tail(buf);
+    e.progress = std::move(progress);
+  }
+
+ private:
+  static const size_t kEntries = 8;
+  struct Entry {
+    const TTCN_Buffer* buf = nullptr;
+    size_t len = 0, left_at = 0;
+    std::string tail;  // the bytes before the read position: a check against a reused address
+    BodyProgress progress;
+  };
+  static std::string tail(const TTCN_Buffer& buf) {
+    const size_t n = std::min<size_t>(buf.get_pos(), 32);
+    return std::string((const char*)buf.get_data() + buf.get_pos() - n, n);
+  }
+  Entry entries_[kEntries];
+  size_t next_ = 0;
+};
 
 // The start line.
 struct StartLine {
@@ -219,19 +350,6 @@ bool parse_request_line(const Span& rest, StartLine& sl) {
   if (scan_int(p, end, sl.version_major) != NUM_OK) return false;
   if (p == end || *p++ != '.') return false;
   return scan_int(p, end, sl.version_minor) == NUM_OK;
-}
-
-// The first byte of 0x80 or above makes a body binary.
-bool has_high_byte(const unsigned char* p, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    memcpy(&w, p + i, 8);
-    if (w & 0x8080808080808080ULL) break;
-  }
-  for (; i < n; i++)
-    if (p[i] & 0x80) return true;
-  return false;
 }
 
 template <class Msg>
@@ -350,9 +468,8 @@ void HTTP_decode_header(TTCN_Buffer& buf, HeaderLines& headers, Decoding_Params&
         params.isMessage = false;
         break;
       case BUFFER_FAIL:
-        log_debug(socket_debugging, test_port_type, test_port_name, "BUFFER_FAIL in HTTP_decode_header!");
-        log_debug(socket_debugging, test_port_type, test_port_name, "whole bufer now: <%.*s>",
-                  SPAN_TEXT((Span{buf.get_data(), buf.get_len()})));
+        DEBUG_LINE("BUFFER_FAIL in HTTP_decode_header!");
+        DEBUG_LINE("whole bufer now: <%.*s>", SPAN_TEXT((Span{buf.get_data(), buf.get_len()})));
         log_to_hexa(buf);
         params.error = true;
         params.isMessage = false;
@@ -366,8 +483,7 @@ void HTTP_decode_header(TTCN_Buffer& buf, HeaderLines& headers, Decoding_Params&
         while (end > v && is_space(end[-1])) end--;
         Span name{l.text.ptr, (size_t)(colon - l.text.ptr)}, value{v, (size_t)(end - v)};
         lines.emplace_back(name, value);
-        log_debug(socket_debugging, test_port_type, test_port_name, "+Header line: <%.*s: %.*s>", SPAN_TEXT(name),
-                  SPAN_TEXT(value));
+        DEBUG_LINE("+Header line: <%.*s: %.*s>", SPAN_TEXT(name), SPAN_TEXT(value));
         if (equal_nocase(name, "Content-Length")) {
           content_length_seen = true;
           const unsigned char* p = value.ptr;
@@ -402,60 +518,70 @@ void HTTP_decode_header(TTCN_Buffer& buf, HeaderLines& headers, Decoding_Params&
   if (complete && !resp && !content_length_seen && !params.chunked_body) params.content_length = 0;
 }
 
-void HTTP_decode_chunked_body(TTCN_Buffer& buf, OCTETSTRING& body, Decoding_Params& params, bool connection_closed,
-                              bool socket_debugging, const char* test_port_type, const char* test_port_name) {
-  std::vector<Span> chunks;
-  size_t total = 0;
+namespace {
+
+// Reads a chunked body; goes on after the chunks that `progress` already holds.
+void read_chunked_body(TTCN_Buffer& buf, Decoding_Params& params, bool connection_closed, bool socket_debugging,
+                       const char* test_port_type, const char* test_port_name, BodyProgress& progress) {
+  const unsigned char* const data = buf.get_data();
+  Body& body = progress.body;
   Span line;  // get_line's line argument
   uint32_t chunk_size = 1;
+  if (progress.resume_at > buf.get_pos()) buf.set_pos(progress.resume_at);
+  size_t resume_runs = body.run_count();
+  bool bare_lf = false;
   while (chunk_size != 0) {
+    // Every decision so far was taken on bytes that are all there (the byte after the last
+    // chunk included): a later call on this buffer may go on from here.
+    if (!bare_lf && buf.get_read_len() > 0 && buf.get_pos() > progress.resume_at) {
+      progress.resume_at = buf.get_pos();
+      resume_runs = body.run_count();
+    }
     Line l = read_line(buf, false);
+    bare_lf = bare_lf || l.bare_lf;
     if (l.written) line = l.text;
     switch (l.result) {
       case LINE_EMPTY:
-        log_debug(socket_debugging, test_port_type, test_port_name, "beginning CRLF removed");
+        DEBUG_LINE("beginning CRLF removed");
         continue;
       case LINE_INCOMPLETE:
-        log_debug(socket_debugging, test_port_type, test_port_name,
-                  "buffer does not contain a whole line, more data is needed");
+        DEBUG_LINE("buffer does not contain a whole line, more data is needed");
         params.isMessage = false;
         chunk_size = 0;
         break;
       case BUFFER_FAIL:
-        log_debug(socket_debugging, test_port_type, test_port_name, "BUFFER_FAIL");
+        DEBUG_LINE("BUFFER_FAIL");
         params.error = true;
         params.isMessage = false;
         chunk_size = 0;
         break;
       case LINE_OK: {
-        log_debug(socket_debugging, test_port_type, test_port_name, "line: <%.*s>", SPAN_TEXT(line));
+        DEBUG_LINE("line: <%.*s>", SPAN_TEXT(line));
         uint32_t size = 0;
         NumResult r = scan_hex(line.ptr, line.ptr + line.len, size);
-        if (r == NUM_OK && total + size > (size_t)INT_MAX) r = NUM_OVERFLOW;  // the body would not fit a string
+        if (r == NUM_OK && body.total() + size > (size_t)INT_MAX) r = NUM_OVERFLOW;  // would not fit a string
         if (r != NUM_OK) {
-          log_debug(socket_debugging, test_port_type, test_port_name, "No chunksize found");
+          DEBUG_LINE("No chunksize found");
           params.error = true;
           chunk_size = 0;
         } else if (size > 0) {
-          log_debug(socket_debugging, test_port_type, test_port_name, "processing next chunk, size: %u", size);
+          DEBUG_LINE("processing next chunk, size: %u", size);
           chunk_size = size;
           if (buf.get_read_len() < size) {
-            log_debug(socket_debugging, test_port_type, test_port_name,
-                      "chunk size is greater than the buffer length, more data is needed");
+            DEBUG_LINE("chunk size is greater than the buffer length, more data is needed");
             params.isMessage = false;
             chunk_size = 0;
           }
         } else {
-          log_debug(socket_debugging, test_port_type, test_port_name, "chunk_size 0 -> closing chunk");
+          DEBUG_LINE("chunk_size 0 -> closing chunk");
           chunk_size = 0;
           Line t = read_line(buf, false);
           if (t.written) line = t.text;
           if (t.result == LINE_EMPTY) {
-            log_debug(socket_debugging, test_port_type, test_port_name, "Trailing \\r\\n ok!");
+            DEBUG_LINE("Trailing \\r\\n ok!");
           } else if (t.result == LINE_INCOMPLETE && !connection_closed) {
             // The final line end may still be on its way.
-            log_debug(socket_debugging, test_port_type, test_port_name,
-                      "buffer does not contain a whole line, more data is needed");
+            DEBUG_LINE("buffer does not contain a whole line, more data is needed");
             params.isMessage = false;
           } else {
             TTCN_warning("Trailing \\r\\n after the closing chunk is not present, instead it is <%.*s>!",
@@ -465,79 +591,87 @@ void HTTP_decode_chunked_body(TTCN_Buffer& buf, OCTETSTRING& body, Decoding_Para
         break;
       }
     }
-    log_debug(socket_debugging, test_port_type, test_port_name, "pull %u bytes from %zu", chunk_size,
-              buf.get_read_len());
-    if (chunk_size > 0) {
-      chunks.push_back({buf.get_read_data(), chunk_size});
-      total += chunk_size;
-      buf.increase_pos(chunk_size);
-    }
+    DEBUG_LINE("pull %u bytes from %zu", chunk_size, buf.get_read_len());
+    body.add((size_t)(buf.get_read_data() - data), chunk_size);
+    buf.increase_pos(chunk_size);
     if (buf.get_read_len() > 0 && *buf.get_read_data() == '\n') {
-      log_debug(socket_debugging, test_port_type, test_port_name, "hack: adjusted buffer position after the '\\n'");
+      DEBUG_LINE("hack: adjusted buffer position after the '\\n'");
       buf.increase_pos(1);
     }
-    log_debug(socket_debugging, test_port_type, test_port_name, "remaining data: <%.*s>, len: %zu",
-              SPAN_TEXT(unread(buf)), buf.get_read_len());
+    DEBUG_LINE("remaining data: <%.*s>, len: %zu", SPAN_TEXT(unread(buf)), buf.get_read_len());
   }
-  if (!params.isMessage || chunks.empty()) return;
-  if (chunks.size() == 1) {
-    body += make_octets(chunks[0].ptr, chunks[0].len);
+  if (!params.isMessage) {
+    body.keep_runs(resume_runs);
+    body.binary(data);  // while the chunks of this call are still in the cache
+  }
+}
+
+// Reads the body as its framing says.
+void read_body(TTCN_Buffer& buf, Decoding_Params& params, bool connection_closed, bool socket_debugging,
+               const char* test_port_type, const char* test_port_name, BodyProgress& progress) {
+  const size_t available = buf.get_read_len();
+  const size_t at = buf.get_pos();
+  Body& body = progress.body;
+  if (available > 0) DEBUG_LINE("Decoding body, buffer length: %zu", available);
+  if (params.chunked_body) {
+    read_chunked_body(buf, params, connection_closed, socket_debugging, test_port_type, test_port_name, progress);
+    DEBUG_LINE("--------- After chunked body decoding:");
+    DEBUG_LINE("--------- non_persistent_connection: %s", yes_no(params.non_persistent_connection));
+    DEBUG_LINE("--------- chunked_body: %s", yes_no(params.chunked_body));
+    DEBUG_LINE("--------- content_length: %d", params.content_length);
+    DEBUG_LINE("--------- error: %s", yes_no(params.error));
+    DEBUG_LINE("--------- isMessage: %s", yes_no(params.isMessage));
     return;
   }
-  std::vector<unsigned char> data(total);
-  size_t at = 0;
-  for (const Span& c : chunks) {
-    memcpy(data.data() + at, c.ptr, c.len);
-    at += c.len;
+  if (params.content_length >= 0) {
+    const size_t wanted = (size_t)params.content_length;
+    DEBUG_LINE("lengthof body: %zu, content_length given: %d", available, params.content_length);
+    if (available >= wanted) {
+      body.arrived(at, wanted);
+      buf.increase_pos(wanted);
+      return;
+    }
+    params.isMessage = false;
+    DEBUG_LINE(
+        "The decoder's body length %zu is less than the Content_length in the message header %d; The HTTP "
+        "port is waiting for additional data.",
+        available, params.content_length);
+  } else if (connection_closed) {
+    body.arrived(at, available);
+    buf.set_pos(buf.get_len());
+    return;
+  } else {
+    params.isMessage = false;
+    DEBUG_LINE("The HTTP port is waiting for additional data.");
   }
-  body += make_octets(data.data(), total);
+  buf.set_pos(buf.get_len());
+  body.arrived(at, available);
+  body.binary(buf.get_data());  // while the bytes that just arrived are still in the cache
+}
+
+ProgressMemo progress_memo;
+
+}  // namespace
+
+void HTTP_decode_chunked_body(TTCN_Buffer& buf, OCTETSTRING& body, Decoding_Params& params, bool connection_closed,
+                              bool socket_debugging, const char* test_port_type, const char* test_port_name) {
+  BodyProgress progress;
+  read_chunked_body(buf, params, connection_closed, socket_debugging, test_port_type, test_port_name, progress);
+  if (params.isMessage) body += progress.body.make<OCTETSTRING>(buf.get_data());
 }
 
 void HTTP_decode_body(TTCN_Buffer& buf, OCTETSTRING& body, Decoding_Params& params, bool connection_closed,
                       bool socket_debugging, const char* test_port_type, const char* test_port_name) {
-  const size_t available = buf.get_read_len();
-  if (available > 0)
-    log_debug(socket_debugging, test_port_type, test_port_name, "Decoding body, buffer length: %zu", available);
-  if (params.chunked_body) {
-    HTTP_decode_chunked_body(buf, body, params, connection_closed, socket_debugging, test_port_type, test_port_name);
-    log_debug(socket_debugging, test_port_type, test_port_name, "--------- After chunked body decoding:");
-    log_debug(socket_debugging, test_port_type, test_port_name, "--------- non_persistent_connection: %s",
-              yes_no(params.non_persistent_connection));
-    log_debug(socket_debugging, test_port_type, test_port_name, "--------- chunked_body: %s",
-              yes_no(params.chunked_body));
-    log_debug(socket_debugging, test_port_type, test_port_name, "--------- content_length: %d",
-              params.content_length);
-    log_debug(socket_debugging, test_port_type, test_port_name, "--------- error: %s", yes_no(params.error));
-    log_debug(socket_debugging, test_port_type, test_port_name, "--------- isMessage: %s", yes_no(params.isMessage));
-  } else if (params.content_length >= 0) {
-    const size_t wanted = (size_t)params.content_length;
-    log_debug(socket_debugging, test_port_type, test_port_name, "lengthof body: %zu, content_length given: %d",
-              available, params.content_length);
-    if (available >= wanted) {
-      body = make_octets(buf.get_read_data(), wanted);
-      buf.increase_pos(wanted);
-    } else {
-      params.isMessage = false;
-      log_debug(socket_debugging, test_port_type, test_port_name,
-                "The decoder's body length %zu is less than the Content_length in the message header %d; The HTTP "
-                "port is waiting for additional data.",
-                available, params.content_length);
-      buf.set_pos(buf.get_len());
-    }
-  } else if (connection_closed) {
-    body = make_octets(buf.get_read_data(), available);
-    buf.set_pos(buf.get_len());
-  } else {
-    params.isMessage = false;
-    log_debug(socket_debugging, test_port_type, test_port_name, "The HTTP port is waiting for additional data.");
-    buf.set_pos(buf.get_len());
-  }
+  BodyProgress progress;
+  read_body(buf, params, connection_closed, socket_debugging, test_port_type, test_port_name, progress);
+  if (params.isMessage) body = progress.body.make<OCTETSTRING>(buf.get_data());
 }
 
 bool f_HTTP_decodeCommon(TTCN_Buffer& buf, HTTPMessage& msg, bool connection_closed, bool socket_debugging,
                          const char* test_port_type, const char* test_port_name) {
   TTCN_Logger::log(TTCN_Logger::DEBUG_UNQUALIFIED, "starting f_HTTP_decodeCommon ");
   if (buf.get_read_len() == 0) return false;
+  BodyProgress progress = socket_debugging ? BodyProgress() : progress_memo.take(buf);
   buf.rewind();
   Decoding_Params params;
   if (TTCN_Logger::log_this_event(TTCN_Logger::DEBUG_UNQUALIFIED)) {
@@ -550,7 +684,6 @@ bool f_HTTP_decodeCommon(TTCN_Buffer& buf, HTTPMessage& msg, bool connection_clo
 
   StartLine sl;
   HeaderLines headers;
-  OCTETSTRING body(0, NULL);
   Line start = read_line(buf, false);
   switch (start.result) {
     case LINE_INCOMPLETE:
@@ -592,29 +725,35 @@ bool f_HTTP_decodeCommon(TTCN_Buffer& buf, HTTPMessage& msg, bool connection_clo
       if (sl.response && params.content_length == -1 &&
           ((sl.statuscode >= 100 && sl.statuscode <= 199) || sl.statuscode == 204 || sl.statuscode == 304))
         params.content_length = 0;
-      if (params.isMessage)
-        HTTP_decode_body(buf, body, params, connection_closed, socket_debugging, test_port_type, test_port_name);
-      if (params.isMessage) {
-        TTCN_Logger::log(TTCN_Logger::DEBUG_UNQUALIFIED, "Message successfully decoded");
-        const unsigned char* b = body;
-        const size_t n = (size_t)body.lengthof();
-        const bool binary = has_high_byte(b, n);
-        if (binary) TTCN_Logger::log(TTCN_Logger::DEBUG_UNQUALIFIED, "Binary data found");
-        if (params.error) {
-          // replaced by the erroneous message below
-        } else if (sl.response && binary) {
-          set_response(msg.response_binary(), sl, headers);
-          msg.response_binary().body() = body;
-        } else if (sl.response) {
-          set_response(msg.response(), sl, headers);
-          msg.response().body() = make_text(b, n);
-        } else if (binary) {
-          set_request(msg.request_binary(), sl, headers);
-          msg.request_binary().body() = body;
-        } else {
-          set_request(msg.request(), sl, headers);
-          msg.request().body() = make_text(b, n);
-        }
+      if (!params.isMessage) break;
+      if (progress.body_start != buf.get_pos()) {
+        progress = BodyProgress();
+        progress.body_start = buf.get_pos();
+      }
+      read_body(buf, params, connection_closed, socket_debugging, test_port_type, test_port_name, progress);
+      if (!params.isMessage) {
+        if (!params.error && !socket_debugging) progress_memo.keep(buf, std::move(progress));
+        break;
+      }
+      TTCN_Logger::log(TTCN_Logger::DEBUG_UNQUALIFIED, "Message successfully decoded");
+      const unsigned char* const data = buf.get_data();
+      Body& body = progress.body;
+      const bool binary = body.binary(data);
+      if (binary) TTCN_Logger::log(TTCN_Logger::DEBUG_UNQUALIFIED, "Binary data found");
+      if (params.error) {
+        // replaced by the erroneous message below
+      } else if (sl.response && binary) {
+        set_response(msg.response_binary(), sl, headers);
+        msg.response_binary().body() = body.make<OCTETSTRING>(data);
+      } else if (sl.response) {
+        set_response(msg.response(), sl, headers);
+        msg.response().body() = body.make<CHARSTRING>(data);
+      } else if (binary) {
+        set_request(msg.request_binary(), sl, headers);
+        msg.request_binary().body() = body.make<OCTETSTRING>(data);
+      } else {
+        set_request(msg.request(), sl, headers);
+        msg.request().body() = body.make<CHARSTRING>(data);
       }
       break;
     }

@@ -111,7 +111,7 @@ struct DecodeCase {
   std::vector<std::string> messages;
   std::string left;
   std::string warnings;
-  const char* crlf_mode;
+  const char* crlf_mode = "WARNING_ONCE";
 };
 
 const std::string kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
@@ -125,102 +125,95 @@ const char* const kPrevious = "erronous_msg \"The previous message is erronous.\
 
 const DecodeCase kDecodeCases[] = {
     {"request with one header", "GET / HTTP/1.1\r\nHost: a\r\n\r\n",
-     {"request \"GET\" \"/\" 1.1 {\"Host\": \"a\"} \"\""}, "", "", "WARNING_ONCE"},
+     {"request \"GET\" \"/\" 1.1 {\"Host\": \"a\"} \"\""}, "", ""},
     {"two messages in one stream", "GET /a HTTP/1.1\r\n\r\nPOST /b HTTP/1.0\r\nContent-Length: 2\r\n\r\nok",
-     {"request \"GET\" \"/a\" 1.1 {} \"\"", "request \"POST\" \"/b\" 1.0 {\"Content-Length\": \"2\"} \"ok\""}, "", "",
-     "WARNING_ONCE"},
+     {"request \"GET\" \"/a\" 1.1 {} \"\"", "request \"POST\" \"/b\" 1.0 {\"Content-Length\": \"2\"} \"ok\""}, "", ""},
     {"request followed by the first bytes of another", "GET / HTTP/1.1\r\nHost: a\r\n\r\nGET /b",
-     {"request \"GET\" \"/\" 1.1 {\"Host\": \"a\"} \"\""}, "GET /b", "", "WARNING_ONCE"},
+     {"request \"GET\" \"/\" 1.1 {\"Host\": \"a\"} \"\""}, "GET /b", ""},
     {"body shorter than its Content-Length, also at close", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", {},
-     "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", "", "WARNING_ONCE"},
+     "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", ""},
     {"Content-Length body and the bytes behind it",
      "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabcdefghijHTTP",
-     {"response 1.1 200 \"OK\" {\"Content-Length\": \"10\"} \"abcdefghij\""}, "HTTP", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Content-Length\": \"10\"} \"abcdefghij\""}, "HTTP", ""},
     {"204 without length ends at the empty line", "HTTP/1.1 204 No Content\r\n\r\n",
-     {"response 1.1 204 \"No Content\" {} \"\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 204 \"No Content\" {} \"\""}, "", ""},
     {"100, 304: no body either", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 304 Not Modified\r\n\r\n",
-     {"response 1.1 100 \"Continue\" {} \"\"", "response 1.1 304 \"Not Modified\" {} \"\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 100 \"Continue\" {} \"\"", "response 1.1 304 \"Not Modified\" {} \"\""}, "", ""},
     {"200 without length runs until the close", "HTTP/1.1 200 OK\r\n\r\nabc",
-     {"response 1.1 200 \"OK\" {} \"abc\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {} \"abc\""}, "", ""},
     {"negative Content-Length counts as none", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\nabc",
-     {"response 1.1 200 \"OK\" {\"Content-Length\": \"-1\"} \"abc\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Content-Length\": \"-1\"} \"abc\""}, "", ""},
     {"Content-Length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: x\r\n\r\nabc",
-     {"response 1.1 200 \"OK\" {\"Content-Length\": \"2\", \"Content-Length\": \"x\"} \"ab\""}, "c", "",
-     "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Content-Length\": \"2\", \"Content-Length\": \"x\"} \"ab\""}, "c", ""},
     {"status line without status text", "HTTP/1.1 200\r\nContent-Length: 0\r\n\r\n",
-     {"response 1.1 200 \"\" {\"Content-Length\": \"0\"} \"\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"\" {\"Content-Length\": \"0\"} \"\""}, "", ""},
     {"status text with blanks", "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n",
-     {"response 1.0 404 \"Not Found\" {\"Content-Length\": \"0\"} \"\""}, "", "", "WARNING_ONCE"},
+     {"response 1.0 404 \"Not Found\" {\"Content-Length\": \"0\"} \"\""}, "", ""},
     {"lower-case version: erroneous, holding the bytes after the start line",
-     "http/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", {"erronous_msg \"Content-Length: 0\\r\\n\\r\\n\""}, "", "",
-     "WARNING_ONCE"},
-    {"request line without version", "GET /\r\nHost: a\r\n\r\n", {"erronous_msg \"Host: a\\r\\n\\r\\n\""}, "", "",
-     "WARNING_ONCE"},
-    {"start line without a space", "abc\r\n", {kPrevious}, "", "", "WARNING_ONCE"},
-    {"three letters without a line end", "abc", {}, "abc", "", "WARNING_ONCE"},
-    {"lone CR LF", "\r\n", {kPrevious}, "", "", "WARNING_ONCE"},
+     "http/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", {"erronous_msg \"Content-Length: 0\\r\\n\\r\\n\""}, "", ""},
+    {"request line without version", "GET /\r\nHost: a\r\n\r\n", {"erronous_msg \"Host: a\\r\\n\\r\\n\""}, "", ""},
+    {"start line without a space", "abc\r\n", {kPrevious}, "", ""},
+    {"three letters without a line end", "abc", {}, "abc", ""},
+    {"lone CR LF", "\r\n", {kPrevious}, "", ""},
     {"CR not followed by LF in the start line: all bytes", "GET / HTTP/1.1\rX\r\n\r\n",
-     {"erronous_msg \"GET / HTTP/1.1\\rX\\r\\n\\r\\n\""}, "", "", "WARNING_ONCE"},
+     {"erronous_msg \"GET / HTTP/1.1\\rX\\r\\n\\r\\n\""}, "", ""},
     {"malformed line end in the header block: from that line on", "HTTP/1.1 200 OK\r\nA: 1\r\nB\rC\r\n\r\n",
-     {"erronous_msg \"B\\rC\\r\\n\\r\\n\""}, "", "", "WARNING_ONCE"},
-    {"NUL LF ends a line", "GET / HTTP/1.1\0\n\r\n"s, {"request \"GET\" \"/\" 1.1 {} \"\""}, "", "",
-     "WARNING_ONCE"},
+     {"erronous_msg \"B\\rC\\r\\n\\r\\n\""}, "", ""},
+    {"NUL LF ends a line", "GET / HTTP/1.1\0\n\r\n"s, {"request \"GET\" \"/\" 1.1 {} \"\""}, "", ""},
     {"binary body", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\na\x80z",
-     {"response_binary 1.1 200 \"OK\" {\"Content-Length\": \"3\"} \"a\\x80z\""}, "", "", "WARNING_ONCE"},
+     {"response_binary 1.1 200 \"OK\" {\"Content-Length\": \"3\"} \"a\\x80z\""}, "", ""},
     {"NUL in a text body", "POST /x HTTP/1.1\r\nContent-Length: 3\r\n\r\na\0b"s,
-     {"request \"POST\" \"/x\" 1.1 {\"Content-Length\": \"3\"} \"a\\x00b\""}, "", "", "WARNING_ONCE"},
+     {"request \"POST\" \"/x\" 1.1 {\"Content-Length\": \"3\"} \"a\\x00b\""}, "", ""},
     {"binary request body", "PUT / HTTP/1.1\r\nContent-Length: 1\r\n\r\n\xff",
-     {"request_binary \"PUT\" \"/\" 1.1 {\"Content-Length\": \"1\"} \"\\xFF\""}, "", "", "WARNING_ONCE"},
+     {"request_binary \"PUT\" \"/\" 1.1 {\"Content-Length\": \"1\"} \"\\xFF\""}, "", ""},
     {"request without Content-Length has no body", "POST / HTTP/1.1\r\n\r\nxyz\r\n",
-     {"request \"POST\" \"/\" 1.1 {} \"\"", kPrevious}, "", "", "WARNING_ONCE"},
+     {"request \"POST\" \"/\" 1.1 {} \"\"", kPrevious}, "", ""},
     {"header line without a colon is skipped", "GET / HTTP/1.1\r\nA: 1\r\nno colon\r\nB:  2 \t\r\n\r\n",
-     {"request \"GET\" \"/\" 1.1 {\"A\": \"1\", \"B\": \"2\"} \"\""}, "", "", "WARNING_ONCE"},
+     {"request \"GET\" \"/\" 1.1 {\"A\": \"1\", \"B\": \"2\"} \"\""}, "", ""},
     {"blank before the colon: another header", "HTTP/1.1 200 OK\r\nContent-Length : 1\r\n\r\nabc",
-     {"response 1.1 200 \"OK\" {\"Content-Length \": \"1\"} \"abc\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Content-Length \": \"1\"} \"abc\""}, "", ""},
     {"folded header line", "GET / HTTP/1.1\r\nX: a\r\n b\r\n\tc\r\nY: d\r\n\r\n",
-     {"request \"GET\" \"/\" 1.1 {\"X\": \"a\\r\\n b\\r\\n\\tc\", \"Y\": \"d\"} \"\""}, "", "", "WARNING_ONCE"},
+     {"request \"GET\" \"/\" 1.1 {\"X\": \"a\\r\\n b\\r\\n\\tc\", \"Y\": \"d\"} \"\""}, "", ""},
     {"chunked body with a chunk extension", kChunkedHead + "5;name=value\r\nhello\r\n0\r\n\r\n",
-     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\""}, "", ""},
     {"chunked body in three chunks, hexadecimal sizes", kChunkedHead + "3\r\nabc\r\n0x0A\r\n0123456789\r\n1\r\nz\r\n0\r\n\r\n",
-     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"abc0123456789z\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"abc0123456789z\""}, "", ""},
     {"chunked takes precedence over Content-Length",
      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
-     {"response 1.1 200 \"OK\" {\"Content-Length\": \"100\", \"Transfer-Encoding\": \"chunked\"} \"abc\""}, "", "",
-     "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Content-Length\": \"100\", \"Transfer-Encoding\": \"chunked\"} \"abc\""}, "", ""},
     {"chunked: bare LF after the data is skipped, without a warning", kChunkedHead + "5\r\nhello\n0\r\n\r\n",
-     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\""}, "", "", "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\""}, "", ""},
     {"chunked: a trailer line, and the empty line behind it", kChunkedHead + "5\r\nhello\r\n0\r\nX-T: 1\r\n\r\n",
      {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\"", kPrevious}, "",
-     trailing_warning("X-T: 1"), "WARNING_ONCE"},
+     trailing_warning("X-T: 1")},
     {"chunked: the connection closes right after the last chunk", kChunkedHead + "5\r\nhello\r\n0\r\n",
-     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\""}, "", trailing_warning("0"),
-     "WARNING_ONCE"},
-    {"chunked: chunk data not all there", kChunkedHead + "5\r\nhel", {}, kChunkedHead + "5\r\nhel", "",
-     "WARNING_ONCE"},
+     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\""}, "", trailing_warning("0")},
+    {"chunked: chunk data not all there", kChunkedHead + "5\r\nhel", {}, kChunkedHead + "5\r\nhel", ""},
     {"chunked: size line without a number", kChunkedHead + "zz\r\nhello\r\n0\r\n\r\n",
-     {"erronous_msg \"hello\\r\\n0\\r\\n\\r\\n\""}, "", "", "WARNING_ONCE"},
+     {"erronous_msg \"hello\\r\\n0\\r\\n\\r\\n\""}, "", ""},
     {"chunked: CR not followed by LF in a size line", kChunkedHead + "5\rX",
-     {"erronous_msg \"5\\rX\""}, "", "", "WARNING_ONCE"},
+     {"erronous_msg \"5\\rX\""}, "", ""},
+    {"chunked with bare LFs", "HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n3\nabc\n2\nde\n0\n\n",
+     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"abcde\""}, "", "Missing '\\r'.\n"},
     {"bare LFs: one warning in mode WARNING_ONCE", "GET / HTTP/1.1\nHost: a\n\n",
-     {"request \"GET\" \"/\" 1.1 {\"Host\": \"a\"} \"\""}, "", "Missing '\\r'.\n", "WARNING_ONCE"},
+     {"request \"GET\" \"/\" 1.1 {\"Host\": \"a\"} \"\""}, "", "Missing '\\r'.\n"},
     {"bare LF in mode ACCEPT", "GET / HTTP/1.1\n\n", {"request \"GET\" \"/\" 1.1 {} \"\""}, "", "", "ACCEPT"},
     {"bare LF in mode ERROR: all buffered bytes", "GET / HTTP/1.1\nHost: a\r\n\r\n",
      {"erronous_msg \"GET / HTTP/1.1\\nHost: a\\r\\n\\r\\n\""}, "", "", "ERROR"},
     // Numbers that do not fit their type make the message erroneous; they never wrap.
     {"status code beyond int", "HTTP/1.1 4294967496 OK\r\nContent-Length: 0\r\n\r\n",
-     {"erronous_msg \"Content-Length: 0\\r\\n\\r\\n\""}, "", "", "WARNING_ONCE"},
+     {"erronous_msg \"Content-Length: 0\\r\\n\\r\\n\""}, "", ""},
     {"minor version beyond int", "GET / HTTP/1.4294967297\r\nHost: a\r\n\r\n",
-     {"erronous_msg \"Host: a\\r\\n\\r\\n\""}, "", "", "WARNING_ONCE"},
+     {"erronous_msg \"Host: a\\r\\n\\r\\n\""}, "", ""},
     {"largest numbers that fit", "HTTP/2147483647.-2147483648 200 OK\r\nContent-Length: 0000000000000000000002\r\n\r\nab",
-     {"response 2147483647.-2147483648 200 \"OK\" {\"Content-Length\": \"0000000000000000000002\"} \"ab\""}, "", "",
-     "WARNING_ONCE"},
+     {"response 2147483647.-2147483648 200 \"OK\" {\"Content-Length\": \"0000000000000000000002\"} \"ab\""}, "", ""},
     {"Content-Length beyond int: erroneous from the next line on",
      "HTTP/1.1 200 OK\r\nContent-Length: 4294967299\r\nX: y\r\n\r\nabc", {"erronous_msg \"X: y\\r\\n\\r\\nabc\""}, "",
-     "", "WARNING_ONCE"},
+     ""},
     {"chunk size beyond 32 bits", kChunkedHead + "100000003\r\nabc\r\n0\r\n\r\n",
-     {"erronous_msg \"abc\\r\\n0\\r\\n\\r\\n\""}, "", "", "WARNING_ONCE"},
+     {"erronous_msg \"abc\\r\\n0\\r\\n\\r\\n\""}, "", ""},
     {"negative chunk size", kChunkedHead + "-1\r\nabc\r\n0\r\n\r\n", {"erronous_msg \"abc\\r\\n0\\r\\n\\r\\n\""}, "",
-     "", "WARNING_ONCE"},
+     ""},
 };
 
 // Every input gives the same whole, in any two pieces and byte by byte.
@@ -234,6 +227,24 @@ TEST(Decode, TableWholeSplitAndByteByByte) {
         ADD_FAILURE() << c.name << ", in " << pieces.size() << " pieces (first \"" << wire::esc(pieces[0])
                       << "\"):\n got\n" << wire::describe(got) << " expected\n" << wire::describe(expected);
         break;
+      }
+    }
+  }
+  wire::set_crlf_mode("WARNING_ONCE");
+}
+
+// A body arriving in pieces is not read again from its start on every call; what the decoder
+// gives must be what reading again gives, with every crlf_mode (WARNING warns at every reading).
+TEST(Decode, GoingOnGivesWhatReadingAgainGives) {
+  for (const char* mode : {"WARNING", "WARNING_ONCE", "ERROR", "ACCEPT"}) {
+    wire::set_crlf_mode(mode);
+    for (const DecodeCase& c : kDecodeCases) {
+      std::vector<std::string> bytes;
+      for (char b : c.wire) bytes.emplace_back(1, b);
+      for (const auto& pieces : {bytes, wire::splits(c.wire)[c.wire.size() / 2]}) {
+        wire::Outcome kept = wire::feed(pieces), fresh = wire::feed(pieces, false, true);
+        EXPECT_TRUE(kept == fresh) << c.name << ", mode " << mode << ", in " << pieces.size() << " pieces:\n kept\n"
+                                   << wire::describe(kept) << " reading again\n" << wire::describe(fresh);
       }
     }
   }

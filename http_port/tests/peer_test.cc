@@ -3,6 +3,7 @@
 // loopback port for the test and stopped by its process id. The bytes are decoded as they arrive.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <strings.h>
@@ -12,13 +13,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "HTTPmsg_PT_codec.hh"
 #include "wire.hh"
@@ -162,10 +161,11 @@ class Nginx : public ::testing::Test {
                    "/nginx.pid;\nevents { worker_connections 16; }\nhttp {\n  access_log off;\n"
                    "  client_body_temp_path tmp; proxy_temp_path tmp; fastcgi_temp_path tmp;\n"
                    "  uwsgi_temp_path tmp; scgi_temp_path tmp;\n  types { application/octet-stream bin; }\n"
-                   "  server {\n    listen 127.0.0.1:" + std::to_string(port_) + ";\n    root " + dir_ +
+                   "  server {\n    listen 127.0.0.1:" +
+                   std::to_string(port_) + ";\n    root " + dir_ +
                    "/www;\n    location /ssi/ { ssi on; ssi_types *; }\n  }\n}\n");
-    server_.reset(new Server({HSS_NGINX, "-p", dir_, "-c", dir_ + "/nginx.conf", "-e", dir_ + "/error.log"}, dir_,
-                             port_));
+    server_.reset(
+        new Server({HSS_NGINX, "-p", dir_, "-c", dir_ + "/nginx.conf", "-e", dir_ + "/error.log"}, dir_, port_));
     ASSERT_TRUE(server_->ready()) << "nginx did not start; see " << dir_;
   }
   void TearDown() override {
@@ -181,9 +181,8 @@ class Nginx : public ::testing::Test {
 // Three responses on one connection: a text file with its length, a binary file, a chunked page.
 TEST_F(Nginx, PipelinedResponsesOnOneConnection) {
   const std::string get = " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-  std::vector<std::string> pieces = fetch(
-      port_, "GET /hello.txt" + get + "\r\nGET /bytes.bin" + get + "\r\nGET /ssi/page.txt" + get +
-                 "Connection: close\r\n\r\n");
+  std::vector<std::string> pieces = fetch(port_, "GET /hello.txt" + get + "\r\nGET /bytes.bin" + get +
+                                                     "\r\nGET /ssi/page.txt" + get + "Connection: close\r\n\r\n");
   std::string left;
   std::vector<HTTPMessage> m = decode(pieces, left);
   ASSERT_EQ(m.size(), 3u);
@@ -285,14 +284,14 @@ TEST_F(PythonServer, HttpServerFile) {
 // A body without a length runs until the server closes the connection.
 TEST_F(PythonServer, BodyUntilClose) {
   ASSERT_NO_FATAL_FAILURE(start({"-c",
-         "import sys, http.server\n"
-         "class H(http.server.BaseHTTPRequestHandler):\n"
-         "  def do_GET(self):\n"
-         "    self.send_response(200)\n"
-         "    self.send_header('Content-Type', 'text/plain')\n"
-         "    self.end_headers()\n"
-         "    self.wfile.write(b'0123456789' * 30000)\n"
-         "http.server.HTTPServer(('127.0.0.1', int(sys.argv[1])), H).serve_forever()\n"}));
+                                 "import sys, http.server\n"
+                                 "class H(http.server.BaseHTTPRequestHandler):\n"
+                                 "  def do_GET(self):\n"
+                                 "    self.send_response(200)\n"
+                                 "    self.send_header('Content-Type', 'text/plain')\n"
+                                 "    self.end_headers()\n"
+                                 "    self.wfile.write(b'0123456789' * 30000)\n"
+                                 "http.server.HTTPServer(('127.0.0.1', int(sys.argv[1])), H).serve_forever()\n"}));
   std::string left;
   std::vector<std::string> pieces = fetch(port_, "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
   std::vector<HTTPMessage> m = decode(pieces, left);

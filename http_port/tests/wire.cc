@@ -1,14 +1,14 @@
 // GoogleTest before the runtime's headers: a debug build of those defines a macro Read.
-#include <gtest/gtest.h>
-
 #include "wire.hh"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "testkit/Runtime.hh"
@@ -21,11 +21,21 @@ std::string esc(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
     switch (c) {
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
       default:
         if (c >= 0x20 && c < 0x7f) {
           out += (char)c;
@@ -80,12 +90,18 @@ std::string request(const char* alt, const R& r) {
 
 std::string render(const HTTPMessage& m) {
   switch (m.get_selection()) {
-    case HTTPMessage::ALT_response: return response("response", m.response());
-    case HTTPMessage::ALT_response_binary: return response("response_binary", m.response_binary());
-    case HTTPMessage::ALT_request: return request("request", m.request());
-    case HTTPMessage::ALT_request_binary: return request("request_binary", m.request_binary());
-    case HTTPMessage::ALT_erronous_msg: return "erronous_msg " + quoted(m.erronous_msg().msg()) + client_id(m.erronous_msg());
-    default: return "<unbound>";
+    case HTTPMessage::ALT_response:
+      return response("response", m.response());
+    case HTTPMessage::ALT_response_binary:
+      return response("response_binary", m.response_binary());
+    case HTTPMessage::ALT_request:
+      return request("request", m.request());
+    case HTTPMessage::ALT_request_binary:
+      return request("request_binary", m.request_binary());
+    case HTTPMessage::ALT_erronous_msg:
+      return "erronous_msg " + quoted(m.erronous_msg().msg()) + client_id(m.erronous_msg());
+    default:
+      return "<unbound>";
   }
 }
 
@@ -96,12 +112,23 @@ std::string describe(const Outcome& o) {
 }
 
 std::string decode_stream(const std::vector<std::string>& pieces, bool debugging,
-                          const std::function<void(const HTTPMessage&)>& take) {
+                          const std::function<void(const HTTPMessage&)>& take, bool fresh) {
   TTCN_Buffer buf;
+  auto decode_one = [&](HTTPMessage& m, bool closed) {
+    if (!fresh) return HTTPmsg_PortType::f_HTTP_decodeCommon(buf, m, closed, debugging, NULL, NULL);
+    std::unique_ptr<TTCN_Buffer> copy(new TTCN_Buffer);
+    copy->put_s(buf.get_len(), buf.get_data());
+    copy->set_pos(buf.get_pos());
+    bool ok = HTTPmsg_PortType::f_HTTP_decodeCommon(*copy, m, closed, debugging, NULL, NULL);
+    buf.clear();
+    buf.put_s(copy->get_len(), copy->get_data());
+    buf.set_pos(copy->get_pos());
+    return ok;
+  };
   auto decode = [&](bool closed) {
     while (buf.get_read_len() > 0) {
       HTTPMessage m;
-      if (!HTTPmsg_PortType::f_HTTP_decodeCommon(buf, m, closed, debugging, NULL, NULL)) break;
+      if (!decode_one(m, closed)) break;
       take(m);
     }
   };
@@ -114,11 +141,12 @@ std::string decode_stream(const std::vector<std::string>& pieces, bool debugging
   return std::string((const char*)buf.get_data(), buf.get_len());
 }
 
-Outcome feed(const std::vector<std::string>& pieces, bool debugging) {
+Outcome feed(const std::vector<std::string>& pieces, bool debugging, bool fresh) {
   Outcome out;
   HTTPmsg_PortType::report_lf = true;
   out.warnings = testkit::warnings([&] {
-    out.left = decode_stream(pieces, debugging, [&](const HTTPMessage& m) { out.messages.push_back(render(m)); });
+    out.left = decode_stream(
+        pieces, debugging, [&](const HTTPMessage& m) { out.messages.push_back(render(m)); }, fresh);
   });
   return out;
 }

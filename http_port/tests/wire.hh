@@ -23,20 +23,20 @@ struct Outcome {
   std::vector<std::string> messages;  // rendered
   std::string left;                   // bytes still in the buffer at the end
   std::string warnings;               // one per line
-  bool operator==(const Outcome& o) const {
-    return messages == o.messages && left == o.left && warnings == o.warnings;
-  }
+  bool operator==(const Outcome& o) const { return messages == o.messages && left == o.left && warnings == o.warnings; }
 };
 std::string describe(const Outcome& o);
 
 // Appends the pieces to one buffer one after the other and calls `take` for every message the
 // decoder gives after each piece with the connection open; then, as on a peer's close, rewinds and
 // does the same with the connection closed. Returns the bytes still in the buffer.
+// With `fresh`, every call gets a new buffer holding the same bytes at the same read position,
+// so that nothing an earlier call on the buffer kept can play a part.
 std::string decode_stream(const std::vector<std::string>& pieces, bool debugging,
-                          const std::function<void(const HTTPmsg_Types::HTTPMessage&)>& take);
+                          const std::function<void(const HTTPmsg_Types::HTTPMessage&)>& take, bool fresh = false);
 
 // decode_stream with the messages rendered and the warnings captured; report_lf is set again first.
-Outcome feed(const std::vector<std::string>& pieces, bool debugging = false);
+Outcome feed(const std::vector<std::string>& pieces, bool debugging = false, bool fresh = false);
 
 // `wire` whole, in every split into two pieces, and byte by byte.
 std::vector<std::vector<std::string>> splits(const std::string& wire);
