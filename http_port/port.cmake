@@ -18,6 +18,10 @@ hss_test_module_library(http_socket_port_tests tests/HTTPmsg_PT_Tests.cc)
 target_link_libraries(http_socket_port_tests PRIVATE http_socket_port_headers testkit)
 
 if(NOT HSS_SANITIZE)
+  # The deliverable resolves the runtime when the executor loads it.
+  add_test(NAME http_socket_port_needs_no_runtime
+    COMMAND sh -c "! readelf -d $<TARGET_FILE:http_socket_port> | grep -i 'NEEDED.*ttcn3'")
+
   set(HTTP_PT_PEERS ${CMAKE_CURRENT_BINARY_DIR}/peers)
   set(PEERS ${HTTP_PT_PEERS})
   configure_file(tests/HTTPmsg_PT_Tests.cfg.in ${CMAKE_CURRENT_BINARY_DIR}/HTTPmsg_PT_Tests.cfg @ONLY)

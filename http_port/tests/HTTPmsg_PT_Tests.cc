@@ -200,7 +200,8 @@ static bool is_response(const HTTPMessage& m, int id, int status, const std::str
   const HTTPResponse& r = m.response();
   return check(has_id(r.client_id(), id), what + ": client id " + std::to_string(id)) &&
          check((int)r.statuscode() == status, what + ": status " + std::to_string(status)) &&
-         check(text(r.body()) == body, what + ": body '" + body + "'");
+         check(text(r.body()) == body,
+               what + ": body " + (body.size() < 80 ? "'" + body + "'" : "of " + std::to_string(body.size()) + " bytes"));
 }
 
 static bool is_request(const HTTPMessage& m, int id, const char* method, const char* uri, const std::string& what) {
@@ -239,9 +240,12 @@ static int listen_peer() {
 // A connection from HTTP to PEER's listening socket: the client id on each side.
 static bool pair(int port, int& c, int& s) {
   Client_connected cc;
-  return connect("127.0.0.1", port, false, c) && check(c >= 0, "connected to PEER") &&
-         next(PEER, cc, "Client_connected on PEER") && check(text(cc.hostname()) == "127.0.0.1", "peer host") &&
-         check((int)cc.portnumber() > 0, "peer port") && ((s = (int)cc.client_id()), true);
+  if (!connect("127.0.0.1", port, false, c) || !check(c >= 0, "connected to PEER") ||
+      !next(PEER, cc, "Client_connected on PEER") || !check(text(cc.hostname()) == "127.0.0.1", "peer host") ||
+      !check((int)cc.portnumber() > 0, "peer port"))
+    return false;
+  s = (int)cc.client_id();
+  return true;
 }
 
 // ---- helper processes
@@ -291,25 +295,25 @@ static Process curl(const std::vector<std::string>& options, const std::string& 
 
 // ---- cases: a client against real servers
 
-static const char* const nginx_host = "127.0.0.1";
+static const char* const loopback = "127.0.0.1";
 
 // A static file with its length, a chunked page on the same connection (keep-alive), then
 // "Connection: close": nginx answers and closes, the Half_close follows the response.
 static void nginx_client() {
   const int port = (int)mp_nginx_port;
   int id;
-  if (!connect(nginx_host, port, false, id) || !check(id >= 0, "Connect_result.client_id >= 0")) return;
+  if (!connect(loopback, port, false, id) || !check(id >= 0, "Connect_result.client_id >= 0")) return;
   HTTPMessage got;
-  to_system(HTTP, get(id, "/hello.txt", nginx_host));
+  to_system(HTTP, get(id, "/hello.txt", loopback));
   if (!next(HTTP, got, "the static file") || !is_response(got, id, 200, "hello world\n", "static file") ||
       !check(header(got.response().header(), "Content-Length") == "12", "Content-Length of the static file"))
     return;
-  to_system(HTTP, get(id, "/ssi/page.txt", nginx_host));
+  to_system(HTTP, get(id, "/ssi/page.txt", loopback));
   if (!next(HTTP, got, "the chunked page") ||
       !is_response(got, id, 200, slurp(peers_file("www/ssi/page.txt")), "chunked page") ||
       !check(header(got.response().header(), "Transfer-Encoding") == "chunked", "the page came chunked"))
     return;
-  to_system(HTTP, get(id, "/hello.txt", nginx_host, {{"Connection", "close"}}));
+  to_system(HTTP, get(id, "/hello.txt", loopback, {{"Connection", "close"}}));
   if (!next(HTTP, got, "the last response") || !is_response(got, id, 200, "hello world\n", "last response") ||
       !check(header(got.response().header(), "Connection") == "close", "Connection: close"))
     return;
@@ -321,8 +325,8 @@ static void nginx_client() {
 // The HTTP/1.0 server's body runs until it closes: it is delivered with its Half_close.
 static void http10_close() {
   int id;
-  if (!connect(nginx_host, (int)mp_http10_port, false, id) || !check(id >= 0, "connected")) return;
-  to_system(HTTP, get(id, "/close", nginx_host));
+  if (!connect(loopback, (int)mp_http10_port, false, id) || !check(id >= 0, "connected")) return;
+  to_system(HTTP, get(id, "/close", loopback));
   HTTPMessage got;
   if (!next(HTTP, got, "the HTTP/1.0 response") ||
       !is_response(got, id, 200, "body of /close until the close", "HTTP/1.0 response") ||
@@ -336,8 +340,8 @@ static void http10_close() {
 // runs until the close is still delivered before the Close notification.
 static void http10_removal() {
   int id;
-  if (!connect(nginx_host, (int)mp_http10_port, false, id) || !check(id >= 0, "connected")) return;
-  to_system(HTTP, get(id, "/gone", nginx_host));
+  if (!connect(loopback, (int)mp_http10_port, false, id) || !check(id >= 0, "connected")) return;
+  to_system(HTTP, get(id, "/gone", loopback));
   to_system(HTTP, by_id<Half_close>(id));
   HTTPMessage got;
   if (!next(HTTP, got, "the response at removal") ||
@@ -364,8 +368,8 @@ static void notified_failures() {
 // A successful Connect is not reported; a message without client id goes on the only connection;
 // a peer's Half_close is reported all the same.
 static void quiet_client() {
-  to_system(HTTP, connect_to(nginx_host, (int)mp_nginx_port, false));
-  to_system(HTTP, get(std::nullopt, "/hello.txt", nginx_host));
+  to_system(HTTP, connect_to(loopback, (int)mp_nginx_port, false));
+  to_system(HTTP, get(std::nullopt, "/hello.txt", loopback));
   HTTPMessage got;
   if (!next(HTTP, got, "the response (no Connect_result before it)") ||
       !is_response(got, 0, 200, "hello world\n", "response"))
@@ -646,9 +650,9 @@ static void tls_server() {
   Listen_result lr;
   if (!next(HTTP, lr, "Listen_result") || !check((int)lr.portnumber() > 0, "listening")) return;
   int id;
-  if (!connect(nginx_host, (int)mp_nginx_port, false, id) || !check(id >= 0, "plain Connect while listening on TLS"))
+  if (!connect(loopback, (int)mp_nginx_port, false, id) || !check(id >= 0, "plain Connect while listening on TLS"))
     return;
-  to_system(HTTP, get(id, "/hello.txt", nginx_host));
+  to_system(HTTP, get(id, "/hello.txt", loopback));
   HTTPMessage got;
   if (!next(HTTP, got, "nginx's answer") || !is_response(got, id, 200, "hello world\n", "plain in between")) return;
   to_system(HTTP, by_id<Close>(id));
