@@ -671,7 +671,8 @@ bool f_HTTP_decodeCommon(TTCN_Buffer& buf, HTTPMessage& msg, bool connection_clo
                          const char* test_port_type, const char* test_port_name) {
   TTCN_Logger::log(TTCN_Logger::DEBUG_UNQUALIFIED, "starting f_HTTP_decodeCommon ");
   if (buf.get_read_len() == 0) return false;
-  BodyProgress progress = socket_debugging ? BodyProgress() : progress_memo.take(buf);
+  BodyProgress progress = progress_memo.take(buf);
+  if (socket_debugging) progress = BodyProgress();  // every line is written again
   buf.rewind();
   Decoding_Params params;
   if (TTCN_Logger::log_this_event(TTCN_Logger::DEBUG_UNQUALIFIED)) {
