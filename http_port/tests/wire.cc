@@ -1,8 +1,9 @@
 // GoogleTest before the runtime's headers: a debug build of those defines a macro Read.
+#include <gtest/gtest.h>
+
 #include "wire.hh"
 
 #include <dirent.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
