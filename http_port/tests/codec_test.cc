@@ -178,6 +178,8 @@ const DecodeCase kDecodeCases[] = {
      {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"hello\""}, "", ""},
     {"chunked body in three chunks, hexadecimal sizes", kChunkedHead + "3\r\nabc\r\n0x0A\r\n0123456789\r\n1\r\nz\r\n0\r\n\r\n",
      {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"chunked\"} \"abc0123456789z\""}, "", ""},
+    {"a list of codings is not chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc",
+     {"response 1.1 200 \"OK\" {\"Transfer-Encoding\": \"gzip, chunked\"} \"3\\r\\nabc\""}, "", ""},
     {"chunked takes precedence over Content-Length",
      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
      {"response 1.1 200 \"OK\" {\"Content-Length\": \"100\", \"Transfer-Encoding\": \"chunked\"} \"abc\""}, "", ""},
@@ -399,6 +401,13 @@ TEST(DecodeLog, LinesWhileWaitingAndOnErrors) {
   EXPECT_TRUE(has(ev, d + "buffer does not contain a whole line, more data is needed"));
   ev = decode_events(kChunkedHead + "4\rx", true, NULL, NULL);
   EXPECT_TRUE(has(ev, d + "BUFFER_FAIL"));
+  // Connection steers only what the chunked body's dump shows.
+  ev = decode_events("HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", true,
+                     NULL, NULL);
+  EXPECT_TRUE(has(ev, d + "--------- non_persistent_connection: no"));
+  ev = decode_events("HTTP/1.1 200 OK\r\nConnection: CLOSE\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", true, NULL,
+                     NULL);
+  EXPECT_TRUE(has(ev, d + "--------- non_persistent_connection: yes"));
   ev = decode_events("no-space\r\n", true, NULL, NULL);
   EXPECT_TRUE(has(ev, d + "could not find space in the first line of response: <no-space>"));
   ev = decode_events("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\n\x80", true, NULL, NULL);
