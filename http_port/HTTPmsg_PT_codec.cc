@@ -761,11 +761,6 @@ bool f_HTTP_decodeCommon(TTCN_Buffer& buf, HTTPMessage& msg, bool connection_clo
   }
 
   if (params.error) {
-    // With the connection open, more bytes may still belong to the undecodable data.
-    if (!connection_closed) {
-      buf.rewind();
-      return false;
-    }
     Span rest = unread(buf);
     HTTP_erronous_msg& e = msg.erronous_msg();
     e.client_id() = OMIT_VALUE;

@@ -28,10 +28,9 @@ extern bool report_lf;
 void f_HTTP_encodeCommon(const HTTPmsg_Types::HTTPMessage& msg, TTCN_Buffer& buf);
 
 // Takes one message off the front of `buf` into `msg` (client_id omitted) and returns true; data
-// that cannot be decoded gives an erroneous message and empties the buffer. Returns false, without
-// writing `msg` or removing a byte, while the message is not complete; with the connection open
-// that includes data that cannot be decoded, which is reported once the connection has closed.
-// On false the read position stays where reading stopped (at the start for undecodable data).
+// that cannot be decoded gives an erroneous message at once and empties the buffer. Returns false,
+// without writing `msg` or removing a byte, while the message is not complete; the read position
+// then stays where reading stopped.
 // No unread bytes at the read position on entry: false at once, and the buffer is NOT rewound;
 // a caller that wants the same bytes read again (for example after the connection has closed)
 // rewinds the buffer first. `test_port_type` and `test_port_name` may be NULL.

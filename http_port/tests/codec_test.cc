@@ -2,6 +2,8 @@
 // whole, in two pieces and byte by byte, its log lines, and the codec and length functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "HTTPmsg_MessageLen.hh"
 #include "HTTPmsg_PT_codec.hh"
 #include "testkit/Runtime.hh"
@@ -218,14 +220,30 @@ const DecodeCase kDecodeCases[] = {
      ""},
 };
 
-// Every input gives the same whole, in any two pieces and byte by byte.
+// Every input gives the same whole, in any two pieces and byte by byte. Data that cannot be
+// decoded is reported at once with what has arrived of it, so there the pieces decide how much
+// of it the erroneous message holds and what follows; the messages before it and the decision
+// itself do not depend on them.
+bool same_up_to_the_error(const wire::Outcome& got, const wire::Outcome& expected) {
+  size_t k = 0;
+  while (k < expected.messages.size() && expected.messages[k].rfind("erronous_msg", 0) != 0) k++;
+  if (k == expected.messages.size()) return got == expected;
+  return got.messages.size() > k && std::equal(expected.messages.begin(), expected.messages.begin() + k,
+                                               got.messages.begin()) &&
+         got.messages[k].rfind("erronous_msg", 0) == 0;
+}
+
 TEST(Decode, TableWholeSplitAndByteByByte) {
   for (const DecodeCase& c : kDecodeCases) {
     wire::set_crlf_mode(c.crlf_mode);
     wire::Outcome expected{c.messages, c.left, c.warnings};
-    for (const auto& pieces : wire::splits(c.wire)) {
+    const auto all = wire::splits(c.wire);
+    wire::Outcome whole = wire::feed(all[0]);
+    EXPECT_TRUE(whole == expected) << c.name << ", whole:\n got\n"
+                                   << wire::describe(whole) << " expected\n" << wire::describe(expected);
+    for (const auto& pieces : all) {
       wire::Outcome got = wire::feed(pieces);
-      if (!(got == expected)) {
+      if (!same_up_to_the_error(got, expected)) {
         ADD_FAILURE() << c.name << ", in " << pieces.size() << " pieces (first \"" << wire::esc(pieces[0])
                       << "\"):\n got\n" << wire::describe(got) << " expected\n" << wire::describe(expected);
         break;
@@ -276,7 +294,6 @@ TEST(Decode, ReadPositionWhenNotComplete) {
       {"chunk data not all there: after its size line", kChunkedHead + "3\r\nabc\r\n5\r\nhe", kChunkedHead.size() + 11},
       {"no complete size line: after the last chunk", kChunkedHead + "3\r\nabc\r\n5", kChunkedHead.size() + 8},
       {"last chunk without the empty line: after its size line", kChunkedHead + "0\r\n", kChunkedHead.size() + 3},
-      {"undecodable, connection open: at the start", "abc\r\nmore", 0},
   };
   for (auto& c : cases) {
     TTCN_Buffer buf;
@@ -287,6 +304,17 @@ TEST(Decode, ReadPositionWhenNotComplete) {
     EXPECT_EQ(buf.get_len(), c.wire.size()) << c.name;
     EXPECT_FALSE(m.is_bound()) << c.name;
   }
+}
+
+// Data that cannot be decoded is reported at once, also while the connection is open.
+TEST(Decode, UndecodableOnAnOpenConnection) {
+  TTCN_Buffer buf;
+  const std::string w = "abc\r\nmore";
+  buf.put_s(w.size(), (const unsigned char*)w.data());
+  HTTPMessage m;
+  ASSERT_TRUE(f_HTTP_decodeCommon(buf, m, false, false, NULL, NULL));
+  EXPECT_EQ(wire::render(m), "erronous_msg \"more\"");
+  EXPECT_EQ(buf.get_len(), 0u);
 }
 
 TEST(Decode, NoUnreadBytesGivesFalseWithoutRewind) {
