@@ -30,18 +30,28 @@ std::streamoff log_size() {
   return in ? (std::streamoff)in.tellg() : 0;
 }
 
-// Log lines are "<seconds> <EVENTTYPE> <text>": keeps the text of the lines of one type (or all).
+// Log events are "<seconds> <EVENTTYPE> <text>", an event's further lines following as they are:
+// keeps the text of the events of one type (or all), one event per line, inner line ends kept.
 std::string lines_of(const std::string& text, const char* type, const char* strip) {
   std::istringstream in(text);
   std::string line, out;
+  bool keep = false;
   while (std::getline(in, line)) {
     size_t sp1 = line.find(' ');
-    if (sp1 == std::string::npos) continue;
+    const bool starts_event = sp1 != std::string::npos && sp1 > 0 &&
+                              line.find_first_not_of("0123456789.") == sp1;
+    if (!starts_event) {
+      if (keep) {
+        out.back() = '\n';
+        out += line + "\n";
+      }
+      continue;
+    }
     size_t sp2 = line.find(' ', sp1 + 1);
-    if (sp2 == std::string::npos) continue;
-    std::string kind = line.substr(sp1 + 1, sp2 - sp1 - 1);
-    std::string body = line.substr(sp2 + 1);
-    if (type && kind != type) continue;
+    std::string kind = line.substr(sp1 + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp1 - 1);
+    std::string body = sp2 == std::string::npos ? "" : line.substr(sp2 + 1);
+    keep = !type || kind == type;
+    if (!keep) continue;
     if (strip && body.compare(0, strlen(strip), strip) == 0) body.erase(0, strlen(strip));
     out += body + "\n";
   }

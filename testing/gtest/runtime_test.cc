@@ -15,6 +15,9 @@ TEST(Harness, CapturesDynamicErrorText) {
 TEST(Harness, CapturesWarningText) {
   EXPECT_EQ(testkit::warnings([] { TTCN_warning("careful: %d", 7); }), "careful: 7\n");
   EXPECT_EQ(testkit::warnings([] {}), "");
+  // An event of several lines stays one, with its inner line ends.
+  EXPECT_EQ(testkit::warnings([] { TTCN_warning("two\nlines"); }), "two\nlines\n");
+  EXPECT_EQ(testkit::logged([] { TTCN_Logger::log_str(TTCN_Logger::USER_UNQUALIFIED, "a\nb"); }), "a\nb\n");
 }
 
 TEST(Harness, RendersLogText) {
