@@ -3,7 +3,6 @@
 // try to decode, repeat). Prints MB/s per case, the cost ratio of 64 MB to 8 MB (linear growth:
 // about 8) and, on the same bytes, the throughput relative to Node's built-in HTTP parser.
 //   decode_bench [runs]
-#include <Parameters.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "HTTPmsg_PT_codec.hh"
+#include "testkit/Runtime.hh"
 
 using namespace HTTPmsg_Types;
 
@@ -24,25 +24,6 @@ namespace {
 
 const size_t kPiece = 64 * 1024;
 const size_t kChunk = 16 * 1024;
-
-// The runtime as in an executor whose log file takes no debug events (the default file mask).
-void start_runtime(const char* argv0, const std::string& log_file) {
-  self = MTC_COMPREF;
-  TTCN_Runtime::set_state(TTCN_Runtime::SINGLE_CONTROLPART);
-  TTCN_Logger::initialize_logger();
-  TTCN_Logger::set_executable_name(argv0);
-  TTCN_Logger::set_start_time();
-  Module_List::pre_init_modules();
-  std::string cfg = "[LOGGING]\nLogFile := \"" + log_file + "\"\nFileMask := LOG_ALL\nConsoleMask := ERROR\n";
-  if (!process_config_string(cfg.c_str(), (int)cfg.size())) {
-    fprintf(stderr, "cannot configure the logger\n");
-    exit(2);
-  }
-  TTCN_Logger::load_plugins(MTC_COMPREF, "mtc");
-  TTCN_Logger::set_plugin_parameters(MTC_COMPREF, "mtc");
-  TTCN_Logger::open_file();
-  Module_List::post_init_modules();
-}
 
 enum Framing { CONTENT_LENGTH, CHUNKED, UNTIL_CLOSE };
 const char* const kFramingName[] = {"content-length", "chunked", "until-close"};
@@ -134,7 +115,7 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   char dir[] = "/tmp/decode-bench-XXXXXX";
   if (!mkdtemp(dir)) return 2;
-  start_runtime(argv[0], std::string(dir) + "/bench.log");
+  testkit::start_runtime(argv[0], "LOG_ALL");  // as an executor whose log takes no debug events
 
   const size_t sizes[] = {1u << 10, 64u << 10, 1u << 20, 8u << 20, 64u << 20};
   struct Result {

@@ -60,7 +60,7 @@ std::string lines_of(const std::string& text, const char* type, const char* stri
 
 }  // namespace
 
-void start_runtime(const char* argv0) {
+void start_runtime(const char* argv0, const char* file_mask) {
   char dir_template[] = "/tmp/unit-log-XXXXXX";
   const char* dir = mkdtemp(dir_template);
   if (!dir) {
@@ -74,8 +74,8 @@ void start_runtime(const char* argv0) {
   TTCN_Logger::set_executable_name(argv0);
   TTCN_Logger::set_start_time();
   Module_List::pre_init_modules();
-  std::string cfg = "[LOGGING]\nLogFile := \"" + log_path +
-                    "\"\nFileMask := LOG_ALL | DEBUG | MATCHING\nConsoleMask := LOG_NOTHING\n"
+  std::string cfg = "[LOGGING]\nLogFile := \"" + log_path + "\"\nFileMask := " + file_mask +
+                    "\nConsoleMask := LOG_NOTHING\n"
                     "LogEventTypes := Yes\nTimeStampFormat := Seconds\nSourceInfoFormat := None\n";
   if (!process_config_string(cfg.c_str(), (int)cfg.size())) {
     fprintf(stderr, "cannot configure the logger\n");

@@ -10,8 +10,9 @@
 
 namespace testkit {
 
-// Brings the process to the state of a running single-mode executor (done by the test main).
-void start_runtime(const char* argv0);
+// Brings the process to the state of a running single-mode executor (done by the test main),
+// its log file in a new temporary folder taking the events of `file_mask`.
+void start_runtime(const char* argv0, const char* file_mask = "LOG_ALL | DEBUG | MATCHING");
 
 // Runs `fn` in a TTCN-3 try block; returns the text of the dynamic error it raised, without the
 // "Dynamic test case error: " prefix, or "<no error>" when it raised none.

@@ -11,6 +11,7 @@
 
 #include <TTCN3.hh>
 
+#include "typekit/Record.hh"
 #include "typekit/Template.hh"
 
 namespace typekit {
@@ -95,21 +96,14 @@ boolean operator!=(null_type, const EmptyRecordValue<Derived, Desc>& other_value
   return !(other_value == NULL_VALUE);
 }
 
+// The record kind's texts; only the kind words of the configuration differ.
 struct EmptyRecordTemplateTexts {
   static const TemplateTexts& get() {
-    static const TemplateTexts t = {
-        "Copying an uninitialized/unsupported template of type %s.",
-        "Matching an uninitialized/unsupported template of type %s.",
-        "Performing a valueof or send operation on a non-specific template of type %s.",
-        "Setting an invalid list for a template of type %s.",
-        "Accessing a list element of a non-list template of type %s.",
-        "Index overflow in a value list template of type %s.",
-        "Text encoder: Encoding an uninitialized/unsupported template of type %s.",
-        "Text decoder: An unknown/unsupported selection was received in a template of type %s.",
-        "Creating a template of type %s from an unbound optional field.",
-        "Assignment of an unbound optional field to a template of type %s.",
-        "empty record/set template",
-    };
+    static const TemplateTexts t = [] {
+      TemplateTexts texts = RecordTemplateTexts::get();
+      texts.param_words = "empty record/set template";
+      return texts;
+    }();
     return t;
   }
 };
