@@ -15,7 +15,7 @@ namespace testkit {
 
 namespace {
 
-std::string log_path;
+std::string log_dir, log_path;
 
 std::string read_from(std::streamoff offset) {
   std::ifstream in(log_path);
@@ -67,7 +67,8 @@ void start_runtime(const char* argv0, const char* file_mask) {
     perror("mkdtemp");
     exit(2);
   }
-  log_path = std::string(dir) + "/unit.log";
+  log_dir = dir;
+  log_path = log_dir + "/unit.log";
   self = MTC_COMPREF;
   TTCN_Runtime::set_state(TTCN_Runtime::SINGLE_CONTROLPART);
   TTCN_Logger::initialize_logger();
@@ -85,6 +86,16 @@ void start_runtime(const char* argv0, const char* file_mask) {
   TTCN_Logger::set_plugin_parameters(MTC_COMPREF, "mtc");
   TTCN_Logger::open_file();
   Module_List::post_init_modules();
+}
+
+void finish_runtime(bool passed) {
+  TTCN_Logger::close_file();
+  if (!passed) {
+    fprintf(stderr, "runtime log: %s\n", log_path.c_str());
+    return;
+  }
+  unlink(log_path.c_str());
+  rmdir(log_dir.c_str());
 }
 
 std::string dynamic_error(const std::function<void()>& fn) {

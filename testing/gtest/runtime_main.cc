@@ -6,5 +6,7 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testkit::start_runtime(argv[0]);
-  return RUN_ALL_TESTS();
+  const int rc = RUN_ALL_TESTS();
+  testkit::finish_runtime(rc == 0);
+  return rc;
 }

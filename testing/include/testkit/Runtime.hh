@@ -14,6 +14,9 @@ namespace testkit {
 // its log file in a new temporary folder taking the events of `file_mask`.
 void start_runtime(const char* argv0, const char* file_mask = "LOG_ALL | DEBUG | MATCHING");
 
+// Closes the log; removes its folder when `passed`, else names it on stderr.
+void finish_runtime(bool passed);
+
 // Runs `fn` in a TTCN-3 try block; returns the text of the dynamic error it raised, without the
 // "Dynamic test case error: " prefix, or "<no error>" when it raised none.
 std::string dynamic_error(const std::function<void()>& fn);
