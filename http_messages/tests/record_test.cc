@@ -188,7 +188,7 @@ TEST(RecordTemplate, RestrictionsAndConfiguration) {
     std::string log;
   } cases[] = {
       {"?", "{ header_name := \"n\" }", "<no error>", "{ header_name := \"n\", header_value := ? }"},
-      {"spec", "{ header_name := \"n\" }", "<no error>", "{ header_name := \"n\", header_value := \"v\" }"},
+      {"specific", "{ header_name := \"n\" }", "<no error>", "{ header_name := \"n\", header_value := \"v\" }"},
       {"?", "{ - } ifpresent", "<no error>", "? ifpresent"},
       {"?", "({ \"a\", ? }, { \"b\", ? } implies { ?, \"c\" })", "<no error>",
        "({ header_name := \"a\", header_value := ? }, { header_name := \"b\", header_value := ? } implies { "
@@ -199,7 +199,7 @@ TEST(RecordTemplate, RestrictionsAndConfiguration) {
   };
   for (auto& c : cases) {
     HeaderLine_template t(ANY_VALUE);
-    if (!strcmp(c.start, "spec")) t = hl("x", "v");
+    if (!strcmp(c.start, "specific")) t = hl("x", "v");
     EXPECT_EQ(testkit::set_from_config(t, c.text), c.error) << c.text;
     EXPECT_EQ(log_text(t), c.log) << c.text;
   }
