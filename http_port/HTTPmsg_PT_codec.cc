@@ -237,14 +237,18 @@ class Body {
   template <class S>
   S make(const unsigned char* data) const {
     if (total_ > (size_t)INT_MAX) TTCN_error("An HTTP message body of %zu bytes does not fit a string.", total_);
+    if (runs_.empty()) return piece<S>(data, 0);
     if (runs_.size() == 1) return piece<S>(data + runs_[0].first, runs_[0].second);
-    std::unique_ptr<unsigned char[]> joined(new unsigned char[total_]);
-    size_t at = 0;
-    for (const auto& r : runs_) {
-      memcpy(joined.get() + at, data + r.first, r.second);
-      at += r.second;
+    // Made from the `total_` bytes from the first run on (the later runs lie behind it, so they
+    // are there), then the later runs are moved into place: the string is the only copy.
+    S s = piece<S>(data + runs_[0].first, total_);
+    unsigned char* out = (unsigned char*)(const void*)storage(s);
+    size_t at = runs_[0].second;
+    for (size_t i = 1; i < runs_.size(); i++) {
+      memcpy(out + at, data + runs_[i].first, runs_[i].second);
+      at += runs_[i].second;
     }
-    return piece<S>(joined.get(), total_);
+    return s;
   }
 
  private:
@@ -255,6 +259,10 @@ class Body {
     else
       return OCTETSTRING((int)n, p);
   }
+
+  // The characters of a string that was just made and is shared with no other.
+  static const char* storage(const CHARSTRING& s) { return (const char*)s; }
+  static const unsigned char* storage(const OCTETSTRING& s) { return (const unsigned char*)s; }
 
   std::vector<std::pair<size_t, size_t>> runs_;
   size_t total_ = 0;
