@@ -291,11 +291,7 @@ static void pre_init_module() {
 static void post_init_module() { HTTPmsg_Types::module_object.post_init_module(); }
 
 static boolean init_comp_type(const char* component_type, boolean) {
-  if (!strcmp(component_type, "MTC_CT") || !strcmp(component_type, "PTC_CT")) {
-    P.activate_port();
-    return TRUE;
-  }
-  return FALSE;
+  return testkit::init_ports(component_type, {"MTC_CT", "PTC_CT"}, {&P});
 }
 
 }  // namespace HTTPmsg_Messages_Tests

@@ -749,10 +749,7 @@ static boolean set_module_param(Module_Param& param) {
 }
 
 static boolean init_comp_type(const char* component_type, boolean) {
-  if (strcmp(component_type, "MTC_CT") && strcmp(component_type, "HTTP_CT")) return FALSE;
-  HTTP.activate_port();
-  PEER.activate_port();
-  return TRUE;
+  return testkit::init_ports(component_type, {"MTC_CT", "HTTP_CT"}, {&HTTP, &PEER});
 }
 
 static boolean init_system_port(const char* component_type, const char* port_name) {

@@ -231,9 +231,7 @@ static void pre_init_module() {
 static void post_init_module() { HTTPmsg_PortType::module_object.post_init_module(); }
 
 static boolean init_comp_type(const char* component_type, boolean) {
-  if (strcmp(component_type, "MTC_CT")) return FALSE;
-  HTTP.activate_port();
-  return TRUE;
+  return testkit::init_ports(component_type, {"MTC_CT"}, {&HTTP});
 }
 
 static boolean init_system_port(const char* component_type, const char* port_name) {

@@ -62,11 +62,7 @@ static void pre_init_module() {
 }
 
 static boolean init_comp_type(const char* component_type, boolean) {
-  if (!strcmp(component_type, "MTC_CT") || !strcmp(component_type, "PTC_CT")) {
-    P.activate_port();
-    return TRUE;
-  }
-  return FALSE;
+  return testkit::init_ports(component_type, {"MTC_CT", "PTC_CT"}, {&P});
 }
 
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {

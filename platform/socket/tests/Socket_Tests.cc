@@ -229,12 +229,7 @@ static boolean set_module_param(Module_Param& param) {
 }
 
 static boolean init_comp_type(const char* component_type, boolean) {
-  if (!strcmp(component_type, "MTC_CT") || !strcmp(component_type, "Sock_CT")) {
-    P.activate_port();
-    C.activate_port();
-    return TRUE;
-  }
-  return FALSE;
+  return testkit::init_ports(component_type, {"MTC_CT", "Sock_CT"}, {&P, &C});
 }
 
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {

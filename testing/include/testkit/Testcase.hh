@@ -3,6 +3,7 @@
 #ifndef TESTKIT_TESTCASE_HH
 #define TESTKIT_TESTCASE_HH
 
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -72,6 +73,18 @@ inline void wait(double seconds) {
   TIMER t("T_wait");
   t.start(seconds);
   alt({[&] { return t.timeout(NULL); }}, seconds + 5.0, "the wait timer");
+}
+
+// The component-type hook of a test module whose component types `types` all own `ports`:
+// activates the ports for a type of the list.
+inline boolean init_ports(const char* component_type, std::initializer_list<const char*> types,
+                          std::initializer_list<PORT*> ports) {
+  for (const char* t : types) {
+    if (strcmp(component_type, t) != 0) continue;
+    for (PORT* p : ports) p->activate_port();
+    return TRUE;
+  }
+  return FALSE;
 }
 
 // Waits until the component is done; fails on timeout.
