@@ -27,6 +27,14 @@ function(hss_module_library name)
   set_property(GLOBAL APPEND PROPERTY HSS_DELIVERABLES ${name})
 endfunction()
 
+# A module library of our platform stand-ins (utility modules, Diameter layer): loaded by both
+# executors beside the deliverables.
+function(hss_platform_module_library name)
+  add_library(${name} SHARED ${ARGN})
+  target_link_libraries(${name} PRIVATE titan_headers typekit)
+  set_property(GLOBAL APPEND PROPERTY HSS_PLATFORM_MODULES ${name})
+endfunction()
+
 # A test-only module library, loaded by the test executor only.
 function(hss_test_module_library name)
   add_library(${name} SHARED ${ARGN})
