@@ -5,6 +5,7 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace standin {
@@ -62,11 +63,13 @@ bool Metrics::start(const std::string& address, std::uint16_t port, std::string&
     error = "bad metrics address " + address;
     return false;
   }
+  errno = 0;
   daemon_ = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG, port, nullptr, nullptr,
-                             &on_request, this,
-                             MHD_OPTION_SOCK_ADDR, &sa, MHD_OPTION_CONNECTION_TIMEOUT, 30u, MHD_OPTION_END);
+                             &on_request, this, MHD_OPTION_SOCK_ADDR, &sa, MHD_OPTION_CONNECTION_TIMEOUT, 30u,
+                             MHD_OPTION_END);
   if (!daemon_) {
-    error = "cannot serve metrics on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+    error = "cannot serve metrics on " + address + ":" + std::to_string(port);
+    if (errno) error += std::string(": ") + std::strerror(errno);
     return false;
   }
   return true;

@@ -75,6 +75,17 @@ class Subscribers(StandinCase):
         p.pcap.write(os.path.join(self.workdir, "ula.pcap"))
         self.check_with_tshark(os.path.join(self.workdir, "ula.pcap"))
 
+    def test_ulr_without_user_name_is_refused_by_the_daemon(self):
+        p, m = self.open_peer(), self.metrics()
+        before = m.counters()
+        bad = diameter.ulr(GRANTED, "mme.localdomain", "localdomain")
+        bad.avps = [a for a in bad.avps if a.name != "User-Name"]
+        p.send(bad)
+        answer = p.expect()
+        self.assertEqual((answer.code, answer.result_code()), (316, 5005), answer)  # DIAMETER_MISSING_AVP
+        self.assertEqual(m.counters(), before, "the handler never saw it")
+        self.assertEqual(p.ulr(GRANTED).tree(), ULA[GRANTED], "and the connection goes on")
+
     def check_with_tshark(self, pcap):
         """Wireshark's dissector reads the answers with the names and values of TS 29.272, and no warning."""
         fields = ["diameter.Result-Code", "diameter.Experimental-Result-Code", "diameter.Subscriber-Status",
