@@ -221,6 +221,10 @@ class UlrClr(StandinCase):
         clr = p.ulr(BARRED)
         self.assertEqual((clr.code, clr.app, clr.flags), (317, S6A, FLAG_REQUEST | FLAG_PROXIABLE))
         self.assertEqual(clr.value("User-Name"), BARRED)
+        self.assertTrue(clr.value("Session-Id").startswith("hss.localdomain;"), clr)  # a session of its own
+        self.assertEqual((clr.value("Origin-Host"), clr.value("Origin-Realm")), ("hss.localdomain", "localdomain"))
+        self.assertEqual(clr.find("Vendor-Specific-Application-Id").tree()[1],
+                         [("Vendor-Id", VENDOR_3GPP), ("Auth-Application-Id", S6A)])
         self.assertEqual(clr.value("Destination-Host"), "mme.localdomain")
         self.assertEqual(clr.value("Destination-Realm"), "localdomain")
         self.assertEqual(clr.value("Cancellation-Type"), 2)  # SUBSCRIPTION_WITHDRAWAL
