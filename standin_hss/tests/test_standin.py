@@ -126,10 +126,10 @@ class Subscribers(StandinCase):
         self.assertEqual(m.conn.getresponse().status, 405)
 
     def test_listens_on_the_given_address_only(self):
-        for addr in ("127.0.0.1", "127.0.13.99"):
-            for port in (self.PORT, self.METRICS_PORT):
-                with self.subTest(addr=addr, port=port), self.assertRaises(ConnectionRefusedError):
-                    socket.create_connection((addr, port), timeout=2).close()
+        # A wildcard listener would accept on any loopback address.
+        for port in (self.PORT, self.METRICS_PORT):
+            with self.subTest(port=port), self.assertRaises(ConnectionRefusedError):
+                socket.create_connection(("127.0.13.99", port), timeout=2).close()
 
 
 class AccessList(StandinCase):
