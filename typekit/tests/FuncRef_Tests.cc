@@ -1,6 +1,7 @@
 // Test module FuncRef_Tests: function references cross components as the module and function
-// name of a registered function. TC_funcref_apply hands references and list templates of them to
-// a component inside a start request, which matches and applies them there; TC_funcref_start
+// name of a registered function. TC_funcref_apply hands references, list templates of them and a
+// record of callbacks to a component inside a start request, which matches and applies them there;
+// TC_funcref_start
 // starts referred functions on components through their start wrappers; TC_funcref_mismatch gets
 // a value list without the body and must fail.
 #include <TTCN3.hh>
@@ -9,12 +10,19 @@
 
 #include "testkit/Testcase.hh"
 #include "typekit/FunctionRef.hh"
+#include "typekit/Module.hh"
+#include "typekit/Record.hh"
 #include "typekit/Start.hh"
 
 namespace FuncRef_Tests {
 
 TYPEKIT_FUNCTION_REF(body_fn, "@FuncRef_Tests.body_fn", void())
 TYPEKIT_FUNCTION_REF(calc_fn, "@FuncRef_Tests.calc_fn", INTEGER(const INTEGER&, const CHARSTRING&))
+
+// Callbacks in a record, as a set of them travels to a component.
+#define Ops_FIELDS(F) F(0, create_cb) F(1, calc_cb) F(2, raw)
+TYPEKIT_RECORD(Ops, "@FuncRef_Tests.Ops", Ops_FIELDS, body_fn, calc_fn, BOOLEAN)
+TYPEKIT_NAME_DESCRIPTOR(Ops_descr_, "@FuncRef_Tests.Ops");
 
 static const unsigned char module_checksum[] = {0x46, 0x52, 0x54, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 
@@ -54,7 +62,7 @@ static void start_f_calc_sum(const COMPONENT& c, const INTEGER& a, const CHARSTR
 
 // Runs on the parallel component with what the start request carried.
 static void f_apply(const body_fn& body, const body_fn_template& in_list, const body_fn_template& out_list,
-                    const calc_fn& calc) {
+                    const Ops& ops) {
   if (!in_list.match(body)) return fail("the value list does not match the body");
   if (out_list.match(body)) return fail("the complemented list matches the body");
   if (!out_list.match(body_fn(f_body_c))) return fail("the complemented list refuses another function");
@@ -63,8 +71,11 @@ static void f_apply(const body_fn& body, const body_fn_template& in_list, const 
   if (in_list.match(body_fn(f_body_c))) return fail("the value list matches another function");
   body.invoke();
   if (g_ran != "f_body_a") return fail("the body did not run here: " + std::string((const char*)g_ran));
-  const INTEGER r = calc.invoke(INTEGER(40), CHARSTRING("ab"));
-  if (r != 42) return fail("calc gave " + std::string((const char*)int2str(r)));
+  if (ops.create_cb() != f_body_b) return fail("the record's first callback changed on the way");
+  ops.create_cb().invoke();
+  if (g_ran != "f_body_b") return fail("the record's first callback did not run here");
+  const INTEGER r = ops.calc_cb().invoke(INTEGER(40), CHARSTRING("ab"));
+  if (r != 42) return fail("the record's calc callback gave " + std::string((const char*)int2str(r)));
 }
 
 static body_fn_template list_of(template_sel kind, std::initializer_list<body_fn::function_pointer> members) {
@@ -87,7 +98,8 @@ static bool done_with_pass(const COMPONENT& vc) {
 static void run_apply(const body_fn_template& in_list) {
   COMPONENT vc = TTCN_Runtime::create_component("FuncRef_Tests", "PTC_CT", "applier", NULL, FALSE);
   typekit::start_function(vc, "FuncRef_Tests", "f_apply", body_fn(f_body_a), in_list,
-                          list_of(COMPLEMENTED_LIST, {f_body_a, f_body_b}), calc_fn(f_calc_sum));
+                          list_of(COMPLEMENTED_LIST, {f_body_a, f_body_b}),
+                          Ops(body_fn(f_body_b), calc_fn(f_calc_sum), BOOLEAN(FALSE)));
   if (done_with_pass(vc)) TTCN_Runtime::setverdict(PASS);
 }
 
@@ -128,8 +140,8 @@ static boolean init_comp_type(const char* component_type, boolean) {
 }
 
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {
-  return typekit::run_started<body_fn, body_fn_template, body_fn_template, calc_fn>(function_name, "f_apply",
-                                                                                   function_arguments, f_apply) ||
+  return typekit::run_started<body_fn, body_fn_template, body_fn_template, Ops>(function_name, "f_apply",
+                                                                               function_arguments, f_apply) ||
          typekit::run_started<>(function_name, "f_body_a", function_arguments, f_body_a) ||
          typekit::run_started<INTEGER, CHARSTRING>(function_name, "f_calc_sum", function_arguments,
                                                    [](const INTEGER& a, const CHARSTRING& b) { f_calc_sum(a, b); });

@@ -6,7 +6,7 @@ target_link_libraries(funcref_tests PRIVATE testkit)
 if(NOT HSS_SANITIZE)
   hss_parallel_test(NAME typekit_funcref_transfer CONFIG funcref.cfg
     TESTS FuncRef_Tests.TC_funcref_apply FuncRef_Tests.TC_funcref_start
-    LOG_HAS "Starting function f_apply\\(refers\\(FuncRef_Tests.f_body_a\\), \\(refers\\(FuncRef_Tests.f_body_a\\), refers\\(FuncRef_Tests.f_body_b\\)\\), complement\\(refers\\(FuncRef_Tests.f_body_a\\), refers\\(FuncRef_Tests.f_body_b\\)\\), refers\\(FuncRef_Tests.f_calc_sum\\)\\)\\.$"
+    LOG_HAS "Starting function f_apply\\(refers\\(FuncRef_Tests.f_body_a\\), \\(refers\\(FuncRef_Tests.f_body_a\\), refers\\(FuncRef_Tests.f_body_b\\)\\), complement\\(refers\\(FuncRef_Tests.f_body_a\\), refers\\(FuncRef_Tests.f_body_b\\)\\), \\{ create_cb := refers\\(FuncRef_Tests.f_body_b\\), calc_cb := refers\\(FuncRef_Tests.f_calc_sum\\), raw := false \\}\\)\\.$"
             "Starting function f_body_a\\(\\) on component body\\([0-9]+\\)\\."
             "Starting function f_calc_sum\\(39, \"abc\"\\)\\.$")
   hss_parallel_test(NAME typekit_funcref_mismatch CONFIG funcref.cfg TESTS FuncRef_Tests.TC_funcref_mismatch

@@ -7,6 +7,8 @@
 
 #include "testkit/Runtime.hh"
 #include "typekit/FunctionRef.hh"
+#include "typekit/Module.hh"
+#include "typekit/Record.hh"
 
 using testkit::dynamic_error;
 using testkit::log_text;
@@ -15,6 +17,11 @@ namespace FuncRef_Unit {
 
 TYPEKIT_FUNCTION_REF(void_fn, "@HSS_Tests.void_fn", void())
 TYPEKIT_FUNCTION_REF(sum_fn, "@FuncRef_Unit.sum_fn", INTEGER(const INTEGER&, const CHARSTRING&))
+
+// References as record fields, as a set of callbacks travels.
+#define Ops_FIELDS(F) F(0, create_cb) F(1, unitdata_cb) F(2, raw)
+TYPEKIT_RECORD(Ops, "@FuncRef_Unit.Ops", Ops_FIELDS, void_fn, sum_fn, BOOLEAN)
+TYPEKIT_NAME_DESCRIPTOR(Ops_descr_, "@FuncRef_Unit.Ops");
 
 static int calls_one, calls_two;
 static COMPONENT started_on;
@@ -483,6 +490,41 @@ TEST(FunctionRefTemplate, RestrictionAndPresence) {
   list_with_omit.list_item(1) = OMIT_VALUE;
   EXPECT_FALSE(list_with_omit.match_omit());
   EXPECT_TRUE(list_with_omit.match_omit(TRUE));
+}
+
+TEST(FunctionRefInRecord, LogTransferAndMatch) {
+  const Ops ops(void_fn(f_one), sum_fn(f_sum), BOOLEAN(FALSE));
+  EXPECT_EQ(log_text(ops),
+            "{ create_cb := refers(FuncRef_Unit.f_one), unitdata_cb := refers(FuncRef_Unit.f_sum), raw := false }");
+  Ops back;
+  testkit::transfer(ops, back);
+  EXPECT_TRUE(back == ops);
+  EXPECT_EQ(back.unitdata_cb().invoke(INTEGER(1), CHARSTRING("abcd")), 5);
+  Ops partial;
+  partial.raw() = TRUE;
+  EXPECT_EQ(log_text(partial), "{ create_cb := <unbound>, unitdata_cb := <unbound>, raw := true }");
+  EXPECT_EQ(dynamic_error([&] { (void)(partial == ops); }), "Unbound left operand of @HSS_Tests.void_fn comparison.");
+
+  Ops_template t(ANY_VALUE);
+  t.unitdata_cb().set_type(VALUE_LIST, 2);
+  t.unitdata_cb().list_item(0) = f_product;
+  t.unitdata_cb().list_item(1) = f_sum;
+  EXPECT_TRUE(t.match(ops));
+  Ops_template back_t;
+  testkit::transfer(t, back_t);
+  EXPECT_EQ(log_text(back_t),
+            "{ create_cb := ?, unitdata_cb := (refers(FuncRef_Unit.f_product), refers(FuncRef_Unit.f_sum)), raw := ? }");
+  Ops other(ops);
+  other.unitdata_cb() = sum_fn(sum_fn::null_function());
+  EXPECT_FALSE(back_t.match(other));
+  // The field reports its match in its own layout, template first, without the match path.
+  EXPECT_EQ(testkit::log_match_text(back_t, other, false),
+            "(refers(FuncRef_Unit.f_product), refers(FuncRef_Unit.f_sum)) with null unmatched");
+  Ops_template exact(ops);
+  EXPECT_TRUE(exact.valueof() == ops);
+  EXPECT_EQ(dynamic_error([&] { exact.check_restriction(TR_VALUE); }), "<no error>");
+  EXPECT_EQ(dynamic_error([&] { back_t.check_restriction(TR_VALUE); }),
+            "Restriction `value' on template of type @FuncRef_Unit.Ops violated.");
 }
 
 }  // namespace
