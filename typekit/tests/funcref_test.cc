@@ -2,7 +2,6 @@
 // through the function registry, start, and the template's kinds, texts and logs.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "testkit/Runtime.hh"
@@ -172,13 +171,15 @@ TEST(FunctionRefValue, TextTransfer) {
               void_fn().encode_text(b);
             }),
             "Text encoder: Encoding an unbound function reference.");
-  EXPECT_TRUE(std::regex_match(dynamic_error([] {
-                                 Text_Buf b;
-                                 void_fn(f_stray).encode_text(b);
-                               }),
-                               std::regex("Text encoder: Encoding function reference 0x[0-9a-f]+, which does not "
-                                          "point to a valid function\\.")));
-  EXPECT_EQ(log_text(void_fn(f_stray)).rfind("<invalid function reference: 0x", 0), 0u);
+  char address[32];
+  snprintf(address, sizeof address, "%p", (void*)&f_stray);
+  EXPECT_EQ(dynamic_error([] {
+              Text_Buf b;
+              void_fn(f_stray).encode_text(b);
+            }),
+            std::string("Text encoder: Encoding function reference ") + address +
+                ", which does not point to a valid function.");
+  EXPECT_EQ(log_text(void_fn(f_stray)), std::string("<invalid function reference: ") + address + ">");
 }
 
 TEST(FunctionRefValue, DecodeUnknownNames) {
