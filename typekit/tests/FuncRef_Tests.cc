@@ -30,9 +30,9 @@ static void pre_init_module();
 static boolean init_comp_type(const char* component_type, boolean init_base_comps);
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments);
 
-TTCN_Module module_object("FuncRef_Tests", __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U,
-                          4294967295U, 4294967295U, 4294967295U, NULL, 0LU, NULL, NULL, NULL, NULL, NULL,
-                          init_comp_type, NULL, start_ptc_function, NULL);
+TTCN_Module module_object("FuncRef_Tests", __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U, 4294967295U,
+                          4294967295U, 4294967295U, NULL, 0LU, NULL, NULL, NULL, NULL, NULL, init_comp_type, NULL,
+                          start_ptc_function, NULL);
 
 // Which body ran last on this component (each component has its own process).
 static CHARSTRING g_ran("");
@@ -104,13 +104,15 @@ static void run_apply(const body_fn_template& in_list) {
 }
 
 static verdicttype testcase_TC_funcref_apply(boolean has_timer, double timer_value) {
-  return testkit::run_testcase("FuncRef_Tests", "TC_funcref_apply", "MTC_CT", has_timer, timer_value,
-                               [] { run_apply(list_of(VALUE_LIST, {f_body_a, f_body_b})); });
+  return testkit::run_testcase("FuncRef_Tests", "TC_funcref_apply", "MTC_CT", has_timer, timer_value, [] {
+    run_apply(list_of(VALUE_LIST, {f_body_a, f_body_b}));
+  });
 }
 
 static verdicttype testcase_TC_funcref_mismatch(boolean has_timer, double timer_value) {
-  return testkit::run_testcase("FuncRef_Tests", "TC_funcref_mismatch", "MTC_CT", has_timer, timer_value,
-                               [] { run_apply(list_of(VALUE_LIST, {f_body_b, f_body_c})); });
+  return testkit::run_testcase("FuncRef_Tests", "TC_funcref_mismatch", "MTC_CT", has_timer, timer_value, [] {
+    run_apply(list_of(VALUE_LIST, {f_body_b, f_body_c}));
+  });
 }
 
 // The referred functions start on the components through the wrappers registered with them.
@@ -141,7 +143,7 @@ static boolean init_comp_type(const char* component_type, boolean) {
 
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {
   return typekit::run_started<body_fn, body_fn_template, body_fn_template, Ops>(function_name, "f_apply",
-                                                                               function_arguments, f_apply) ||
+                                                                                function_arguments, f_apply) ||
          typekit::run_started<>(function_name, "f_body_a", function_arguments, f_body_a) ||
          typekit::run_started<INTEGER, CHARSTRING>(function_name, "f_calc_sum", function_arguments,
                                                    [](const INTEGER& a, const CHARSTRING& b) { f_calc_sum(a, b); });

@@ -28,9 +28,9 @@ static void pre_init_module();
 static boolean init_comp_type(const char* component_type, boolean init_base_comps);
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments);
 
-TTCN_Module module_object("ProcPort_Tests", __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U,
-                          4294967295U, 4294967295U, 4294967295U, NULL, 0LU, NULL, NULL, NULL, NULL, NULL,
-                          init_comp_type, NULL, start_ptc_function, NULL);
+TTCN_Module module_object("ProcPort_Tests", __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U, 4294967295U,
+                          4294967295U, 4294967295U, NULL, 0LU, NULL, NULL, NULL, NULL, NULL, init_comp_type, NULL,
+                          start_ptc_function, NULL);
 
 // The ports of both component types.
 static Reg_PT PROC("PROC");
@@ -133,7 +133,9 @@ static verdicttype testcase_TC_procport(boolean has_timer, double timer_value) {
              return PROC.getreply(any_register(), COMPONENT_template(vc), S_register_reply_redirect(&r.id, &r.hdlr),
                                   NULL, NULL, NULL);
            },
-           [&] { return MSG.receive(CHARSTRING_template(CHARSTRING("between")), NULL, any_compref, NULL, NULL, NULL); }},
+           [&] {
+             return MSG.receive(CHARSTRING_template(CHARSTRING("between")), NULL, any_compref, NULL, NULL, NULL);
+           }},
           10.0, "the replies and the message");
       if (branch < 0) return;
       if (branch == 2)

@@ -100,7 +100,11 @@ TEST(FunctionRefValue, CopyAndAssignment) {
   EXPECT_EQ(dynamic_error([&] { void_fn c(unbound); }), "Copying an unbound @HSS_Tests.void_fn value.");
   const sum_fn unbound_sum;
   EXPECT_EQ(dynamic_error([&] { sum_fn c(unbound_sum); }), "Copying an unbound @FuncRef_Unit.sum_fn value.");
-  EXPECT_EQ(dynamic_error([&] { void_fn c(f_one); c = unbound; }), "Assignment of an unbound value.");
+  EXPECT_EQ(dynamic_error([&] {
+              void_fn c(f_one);
+              c = unbound;
+            }),
+            "Assignment of an unbound value.");
   void_fn a(f_one), b;
   b = a;
   EXPECT_TRUE(b == f_one);
@@ -132,12 +136,10 @@ TEST(FunctionRefValue, Comparison) {
       {"unbound == function", [&] { return u == f_one; }, "Unbound left operand of @HSS_Tests.void_fn comparison.",
        false},
       {"unbound == value", [&] { return u == one; }, "Unbound left operand of @HSS_Tests.void_fn comparison.", false},
-      {"value == unbound", [&] { return one == u; }, "Unbound right operand of @HSS_Tests.void_fn comparison.",
+      {"value == unbound", [&] { return one == u; }, "Unbound right operand of @HSS_Tests.void_fn comparison.", false},
+      {"function == unbound", [&] { return f_one == u; }, "Unbound right operand of @HSS_Tests.void_fn comparison.",
        false},
-      {"function == unbound", [&] { return f_one == u; },
-       "Unbound right operand of @HSS_Tests.void_fn comparison.", false},
-      {"unbound != value", [&] { return u != one; }, "Unbound left operand of @HSS_Tests.void_fn comparison.",
-       false},
+      {"unbound != value", [&] { return u != one; }, "Unbound left operand of @HSS_Tests.void_fn comparison.", false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,7 +344,8 @@ TEST(FunctionRefTemplate, ValueofSetTypeListItem) {
   void_fn_template with_ifpresent(f_one);
   with_ifpresent.set_ifpresent();
   void_fn_template value_list = list_of(VALUE_LIST, {f_one});
-  const char* const nonspecific = "Performing a valueof or send operation on a non-specific @HSS_Tests.void_fn template.";
+  const char* const nonspecific =
+      "Performing a valueof or send operation on a non-specific @HSS_Tests.void_fn template.";
   struct Case {
     const char* what;
     std::function<void()> op;
@@ -418,8 +421,13 @@ TEST(FunctionRefTemplate, TextTransfer) {
   void_fn_template with_ifpresent = list_of(VALUE_LIST, {f_one, kNull});
   with_ifpresent.set_ifpresent();
   const void_fn_template cases[] = {
-      void_fn_template(f_two), void_fn_template(kNull), void_fn_template(OMIT_VALUE), void_fn_template(ANY_VALUE),
-      void_fn_template(ANY_OR_OMIT), list_of(COMPLEMENTED_LIST, {f_one, f_two}), with_ifpresent,
+      void_fn_template(f_two),
+      void_fn_template(kNull),
+      void_fn_template(OMIT_VALUE),
+      void_fn_template(ANY_VALUE),
+      void_fn_template(ANY_OR_OMIT),
+      list_of(COMPLEMENTED_LIST, {f_one, f_two}),
+      with_ifpresent,
   };
   for (auto& t : cases) {
     void_fn_template back(f_one);
@@ -513,8 +521,9 @@ TEST(FunctionRefInRecord, LogTransferAndMatch) {
   EXPECT_TRUE(t.match(ops));
   Ops_template back_t;
   testkit::transfer(t, back_t);
-  EXPECT_EQ(log_text(back_t),
-            "{ create_cb := ?, unitdata_cb := (refers(FuncRef_Unit.f_product), refers(FuncRef_Unit.f_sum)), raw := ? }");
+  EXPECT_EQ(
+      log_text(back_t),
+      "{ create_cb := ?, unitdata_cb := (refers(FuncRef_Unit.f_product), refers(FuncRef_Unit.f_sum)), raw := ? }");
   Ops other(ops);
   other.unitdata_cb() = sum_fn(sum_fn::null_function());
   EXPECT_FALSE(back_t.match(other));

@@ -110,7 +110,8 @@ TEST(Signature, LogMatch) {
     const char* text;
   } cases[] = {
       {reg_any(), "{ ete_id := '01'O with ? matched, hdlr := null with ? matched }"},
-      {reg_exact(oct("\x02", 1), MTC_COMPREF), "{ ete_id := '01'O with '02'O unmatched, hdlr := null with mtc unmatched }"},
+      {reg_exact(oct("\x02", 1), MTC_COMPREF),
+       "{ ete_id := '01'O with '02'O unmatched, hdlr := null with mtc unmatched }"},
   };
   for (auto& c : cases) {
     for (bool full : {false, true}) {
@@ -206,7 +207,8 @@ TEST_F(Port, EmptyQueue) {
   EXPECT_EQ(P.getreply(reg_any(), any_compref, Reg_reply_redirect(), NULL, NULL, NULL), ALT_MAYBE);
   P.stop();
   alt_status st = ALT_UNCHECKED;
-  EXPECT_EQ(testkit::logged([&] { st = P.getreply(reg_any(), any_compref, Reg_reply_redirect(&id, NULL), NULL, NULL, NULL); }),
+  EXPECT_EQ(testkit::logged(
+                [&] { st = P.getreply(reg_any(), any_compref, Reg_reply_redirect(&id, NULL), NULL, NULL, NULL); }),
             "Matching on port P failed: Port is not started and the queue is empty.\n");
   EXPECT_EQ(st, ALT_NO);
 }
@@ -221,16 +223,26 @@ TEST_F(Port, GetcallRefusalsLeaveTheCallQueued) {
     std::function<alt_status()> op;
     std::string log;
   } cases[] = {
-      {"sender", [&] { return P.getcall(reg_any(), COMPONENT_template(SYSTEM_COMPREF), Reg_call_redirect(&id, &hdlr), &sender, NULL, NULL); },
+      {"sender",
+       [&] {
+         return P.getcall(reg_any(), COMPONENT_template(SYSTEM_COMPREF), Reg_call_redirect(&id, &hdlr), &sender, NULL,
+                          NULL);
+       },
        "Matching on port P failed: Sender of the first entity in the queue does not match the from clause: mtc with "
        "system unmatched\n"},
-      {"a reply of the signature", [&] { return P.getreply(reg_any(), any_compref, Reg_reply_redirect(&id, &hdlr), &sender, NULL, NULL); },
-       std::string("Matching on port P failed: The first entity in the queue is not a reply for signature ") + kReg + ".\n"},
+      {"a reply of the signature",
+       [&] { return P.getreply(reg_any(), any_compref, Reg_reply_redirect(&id, &hdlr), &sender, NULL, NULL); },
+       std::string("Matching on port P failed: The first entity in the queue is not a reply for signature ") + kReg +
+           ".\n"},
       {"a call of another signature",
        [&] { return P.getcall(Mixed_template(), any_compref, Mixed_call_redirect(), &sender, NULL, NULL); },
        "Matching on port P failed: The first entity in the queue is not a call for signature @ProcPort_Unit.Mixed.\n"},
       // The runtime's text of this event names the operation where the port belongs, and the reverse.
-      {"parameters", [&] { return P.getcall(reg_exact(oct("\xff", 1), NULL_COMPREF), any_compref, Reg_call_redirect(&id, &hdlr), &sender, NULL, NULL); },
+      {"parameters",
+       [&] {
+         return P.getcall(reg_exact(oct("\xff", 1), NULL_COMPREF), any_compref, Reg_call_redirect(&id, &hdlr), &sender,
+                          NULL, NULL);
+       },
        "Matching on port call failed: The parameters of the first P in the queue do not match the template: { ete_id "
        ":= 'AABB'O with 'FF'O unmatched, hdlr := null with null matched }\n"},
   };
@@ -247,9 +259,12 @@ TEST_F(Port, GetcallRefusalsLeaveTheCallQueued) {
     EXPECT_EQ(P.getcall(reg_any(), COMPONENT_template(MTC_COMPREF), Reg_call_redirect(&id, &hdlr), &sender, NULL, NULL),
               ALT_YES);
   });
-  EXPECT_EQ(log, "Matching on port P succeeded: { ete_id := 'AABB'O with ? matched, hdlr := null with ? matched }\n"
-                 "Getcall operation on port P succeeded, call from mtc: " + head + " id 1\n"
-                 "Operation with id 1 was extracted from the queue of P.\n");
+  EXPECT_EQ(log,
+            "Matching on port P succeeded: { ete_id := 'AABB'O with ? matched, hdlr := null with ? matched }\n"
+            "Getcall operation on port P succeeded, call from mtc: " +
+                head +
+                " id 1\n"
+                "Operation with id 1 was extracted from the queue of P.\n");
   EXPECT_EQ(id, oct("\xaa\xbb", 2));
   EXPECT_TRUE(hdlr == NULL_COMPREF);
   EXPECT_TRUE(sender == MTC_COMPREF);
@@ -263,18 +278,21 @@ TEST_F(Port, CallsAndRepliesInOrderOfArrival) {
     P.incoming_call(reg_call(oct("\x03", 1), NULL_COMPREF), MTC_COMPREF);
   });
   // The queue ids count on from the port's earlier entities.
-  EXPECT_NE(log.find("Call enqueued on P from control " + std::string(kReg) + " : { ete_id := '01'O, hdlr := null } id "),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("Call enqueued on P from control " + std::string(kReg) + " : { ete_id := '01'O, hdlr := null } id "),
+      std::string::npos)
       << log;
-  EXPECT_NE(log.find("Reply enqueued on P from control " + std::string(kReg) + " : { ete_id := '02'O, hdlr := mtc } id "),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("Reply enqueued on P from control " + std::string(kReg) + " : { ete_id := '02'O, hdlr := mtc } id "),
+      std::string::npos)
       << log;
   OCTETSTRING id;
   COMPONENT hdlr;
   // The reply is behind a call: neither a getreply nor a call of the later identifier passes it.
   EXPECT_EQ(P.getreply(reg_any(), any_compref, Reg_reply_redirect(&id, &hdlr), NULL, NULL, NULL), ALT_NO);
-  EXPECT_EQ(P.getcall(reg_exact(oct("\x03", 1), NULL_COMPREF), any_compref, Reg_call_redirect(&id, &hdlr), NULL, NULL, NULL),
-            ALT_NO);
+  EXPECT_EQ(
+      P.getcall(reg_exact(oct("\x03", 1), NULL_COMPREF), any_compref, Reg_call_redirect(&id, &hdlr), NULL, NULL, NULL),
+      ALT_NO);
   EXPECT_EQ(P.getcall(reg_any(), any_compref, Reg_call_redirect(&id, &hdlr), NULL, NULL, NULL), ALT_YES);
   EXPECT_EQ(id, oct("\x01", 1));
   log = testkit::logged([&] {

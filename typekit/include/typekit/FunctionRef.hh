@@ -19,22 +19,22 @@
 
 namespace typekit {
 
-#define TYPEKIT_FUNCTION_REF(T, QUALIFIED_NAME, ...)                              \
-  class T##_template;                                                             \
-  struct T##_desc {                                                               \
-    static constexpr const char* name = QUALIFIED_NAME;                           \
-    using signature = __VA_ARGS__;                                                \
-  };                                                                              \
-  class T : public typekit::FunctionRefValue<T, T##_desc> {                       \
-   public:                                                                        \
-    using FunctionRefValue::FunctionRefValue;                                     \
-    using FunctionRefValue::operator=;                                            \
-    using template_type = T##_template;                                           \
-  };                                                                              \
-  class T##_template : public typekit::FunctionRefTemplate<T##_template, T> {     \
-   public:                                                                        \
-    using FunctionRefTemplate::FunctionRefTemplate;                               \
-    using FunctionRefTemplate::operator=;                                         \
+#define TYPEKIT_FUNCTION_REF(T, QUALIFIED_NAME, ...)                          \
+  class T##_template;                                                         \
+  struct T##_desc {                                                           \
+    static constexpr const char* name = QUALIFIED_NAME;                       \
+    using signature = __VA_ARGS__;                                            \
+  };                                                                          \
+  class T : public typekit::FunctionRefValue<T, T##_desc> {                   \
+   public:                                                                    \
+    using FunctionRefValue::FunctionRefValue;                                 \
+    using FunctionRefValue::operator=;                                        \
+    using template_type = T##_template;                                       \
+  };                                                                          \
+  class T##_template : public typekit::FunctionRefTemplate<T##_template, T> { \
+   public:                                                                    \
+    using FunctionRefTemplate::FunctionRefTemplate;                           \
+    using FunctionRefTemplate::operator=;                                     \
   };
 
 template <class Derived, class Value>
@@ -122,7 +122,9 @@ class FunctionRefValue<Derived, Desc, R(Args...)> : public Base_Type {
 
   void set_param(Module_Param& param) { param.error("Not supported."); }
 
-  void encode_text(Text_Buf& text_buf) const { Module_List::encode_function(text_buf, (genericfunc_t)referred_function); }
+  void encode_text(Text_Buf& text_buf) const {
+    Module_List::encode_function(text_buf, (genericfunc_t)referred_function);
+  }
   void decode_text(Text_Buf& text_buf) { Module_List::decode_function(text_buf, (genericfunc_t*)&referred_function); }
 
  private:

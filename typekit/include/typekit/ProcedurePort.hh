@@ -35,33 +35,33 @@ struct OutPar {};
 template <class T>
 struct InOutPar {};
 
-#define TYPEKIT_SIGNATURE(S, QUALIFIED_NAME, PARAMS, ...)                                                  \
-  struct S##_desc {                                                                                        \
-    static constexpr const char* name = QUALIFIED_NAME;                                                    \
-    static constexpr const char* const param_names[] = {PARAMS(TYPEKIT_FIELD_NAME)};                       \
-    using params = std::tuple<__VA_ARGS__>;                                                                \
-  };                                                                                                       \
-  class S##_call : public typekit::SignatureParams<S##_desc, typekit::Leg::Call> {                         \
-   public:                                                                                                 \
-    PARAMS(TYPEKIT_FIELD)                                                                                  \
-  };                                                                                                       \
-  class S##_reply : public typekit::SignatureParams<S##_desc, typekit::Leg::Reply> {                       \
-   public:                                                                                                 \
-    PARAMS(TYPEKIT_FIELD)                                                                                  \
-  };                                                                                                       \
-  class S##_template : public typekit::SignatureTemplate<S##_desc, S##_call, S##_reply> {                  \
-   public:                                                                                                 \
-    using SignatureTemplate::SignatureTemplate;                                                            \
-    PARAMS(TYPEKIT_FIELD)                                                                                  \
-  };                                                                                                       \
-  using S##_call_redirect = typekit::SignatureRedirect<S##_desc, typekit::Leg::Call>;                      \
-  using S##_reply_redirect = typekit::SignatureRedirect<S##_desc, typekit::Leg::Reply>;                    \
-  struct S : S##_desc {                                                                                    \
-    using call_type = S##_call;                                                                            \
-    using reply_type = S##_reply;                                                                          \
-    using template_type = S##_template;                                                                    \
-    using call_redirect = S##_call_redirect;                                                               \
-    using reply_redirect = S##_reply_redirect;                                                             \
+#define TYPEKIT_SIGNATURE(S, QUALIFIED_NAME, PARAMS, ...)                                 \
+  struct S##_desc {                                                                       \
+    static constexpr const char* name = QUALIFIED_NAME;                                   \
+    static constexpr const char* const param_names[] = {PARAMS(TYPEKIT_FIELD_NAME)};      \
+    using params = std::tuple<__VA_ARGS__>;                                               \
+  };                                                                                      \
+  class S##_call : public typekit::SignatureParams<S##_desc, typekit::Leg::Call> {        \
+   public:                                                                                \
+    PARAMS(TYPEKIT_FIELD)                                                                 \
+  };                                                                                      \
+  class S##_reply : public typekit::SignatureParams<S##_desc, typekit::Leg::Reply> {      \
+   public:                                                                                \
+    PARAMS(TYPEKIT_FIELD)                                                                 \
+  };                                                                                      \
+  class S##_template : public typekit::SignatureTemplate<S##_desc, S##_call, S##_reply> { \
+   public:                                                                                \
+    using SignatureTemplate::SignatureTemplate;                                           \
+    PARAMS(TYPEKIT_FIELD)                                                                 \
+  };                                                                                      \
+  using S##_call_redirect = typekit::SignatureRedirect<S##_desc, typekit::Leg::Call>;     \
+  using S##_reply_redirect = typekit::SignatureRedirect<S##_desc, typekit::Leg::Reply>;   \
+  struct S : S##_desc {                                                                   \
+    using call_type = S##_call;                                                           \
+    using reply_type = S##_reply;                                                         \
+    using template_type = S##_template;                                                   \
+    using call_redirect = S##_call_redirect;                                              \
+    using reply_redirect = S##_reply_redirect;                                            \
   };
 
 // The two legs of a procedure: the call (in and inout parameters) and the reply (out and inout).
@@ -96,8 +96,7 @@ struct travel_seq {
 };
 template <Leg L, size_t N, size_t... Is, class P, class... Rest>
 struct travel_seq<L, N, std::index_sequence<Is...>, P, Rest...>
-    : travel_seq<L, N + 1,
-                 std::conditional_t<travels<P, L>, std::index_sequence<Is..., N>, std::index_sequence<Is...>>,
+    : travel_seq<L, N + 1, std::conditional_t<travels<P, L>, std::index_sequence<Is..., N>, std::index_sequence<Is...>>,
                  Rest...> {};
 
 template <class Params, Leg L>
@@ -138,6 +137,20 @@ void log_params(Seq indices, Fn&& one) {
   TTCN_Logger::log_event_str(" }");
 }
 
+// One slot per parameter, reached by index.
+template <class Tuple>
+struct Slots {
+  Tuple slots;
+  template <size_t I>
+  std::tuple_element_t<I, Tuple>& field() {
+    return std::get<I>(slots);
+  }
+  template <size_t I>
+  const std::tuple_element_t<I, Tuple>& field() const {
+    return std::get<I>(slots);
+  }
+};
+
 // Codes of the logger's procedure port events.
 enum { QUEUE_ENQUEUE_CALL = 1, QUEUE_ENQUEUE_REPLY = 2, QUEUE_EXTRACT_OP = 5 };
 enum { PORT_OP_CALL = 0, PORT_OP_REPLY = 2 };  // the runtime's order: call, exception, reply
@@ -177,59 +190,38 @@ inline const LegTexts& leg_texts(Leg leg) {
 // What travels in one leg of a signature; every parameter has a slot, only those of the leg are
 // logged and transferred.
 template <class Desc, Leg L>
-class SignatureParams {
-  using values = typename proc_detail::values_of<typename Desc::params>::type;
-  values params;
-
+class SignatureParams : public proc_detail::Slots<typename proc_detail::values_of<typename Desc::params>::type> {
  public:
   using indices = proc_detail::travel_indices<Desc, L>;
-
-  template <size_t I>
-  std::tuple_element_t<I, values>& field() {
-    return std::get<I>(params);
-  }
-  template <size_t I>
-  const std::tuple_element_t<I, values>& field() const {
-    return std::get<I>(params);
-  }
 
   // "@M.Sig : { a := x }"
   void log() const {
     TTCN_Logger::log_event_str(Desc::name);
     TTCN_Logger::log_event_str(" : ");
-    proc_detail::log_params<Desc>(indices{}, [&](auto i) { field<i>().log(); });
+    proc_detail::log_params<Desc>(indices{}, [&](auto i) { this->template field<i>().log(); });
   }
 
   void encode_text(Text_Buf& text_buf) const {
-    record_detail::for_each_index([&](auto i) { field<i>().encode_text(text_buf); }, indices{});
+    record_detail::for_each_index([&](auto i) { this->template field<i>().encode_text(text_buf); }, indices{});
   }
   void decode_text(Text_Buf& text_buf) {
-    record_detail::for_each_index([&](auto i) { field<i>().decode_text(text_buf); }, indices{});
+    record_detail::for_each_index([&](auto i) { this->template field<i>().decode_text(text_buf); }, indices{});
   }
 };
 
 // The template of a signature: one template per parameter; a call or reply is built from the
 // templates of its leg (each must be a specific value) and matched against them.
 template <class Desc, class Call, class Reply>
-class SignatureTemplate {
+class SignatureTemplate : public proc_detail::Slots<typename proc_detail::values_of<typename Desc::params>::templates> {
   using templates = typename proc_detail::values_of<typename Desc::params>::templates;
-  templates params;
+  using Slots = proc_detail::Slots<templates>;
   using all_indices = std::make_index_sequence<std::tuple_size<templates>::value>;
 
  public:
   SignatureTemplate() {}
-  template <class... T, class = std::enable_if_t<sizeof...(T) == std::tuple_size<templates>::value &&
-                                                 (sizeof...(T) > 0)>>
-  explicit SignatureTemplate(const T&... par) : params(par...) {}
-
-  template <size_t I>
-  std::tuple_element_t<I, templates>& field() {
-    return std::get<I>(params);
-  }
-  template <size_t I>
-  const std::tuple_element_t<I, templates>& field() const {
-    return std::get<I>(params);
-  }
+  template <class... T,
+            class = std::enable_if_t<sizeof...(T) == std::tuple_size<templates>::value && (sizeof...(T) > 0)>>
+  explicit SignatureTemplate(const T&... par) : Slots{templates(par...)} {}
 
   Call create_call() const { return create<Call>(); }
   Reply create_reply() const { return create<Reply>(); }
@@ -239,7 +231,7 @@ class SignatureTemplate {
 
   // Every parameter: "{ a := t, b := u }".
   void log() const {
-    proc_detail::log_params<Desc>(all_indices{}, [&](auto i) { field<i>().log(); });
+    proc_detail::log_params<Desc>(all_indices{}, [&](auto i) { this->template field<i>().log(); });
   }
   // The parameters of the leg, each as its template's match report.
   void log_match_call(const Call& match_value, boolean legacy = FALSE) const { log_match_leg(match_value, legacy); }
@@ -249,20 +241,21 @@ class SignatureTemplate {
   template <class Entity>
   Entity create() const {
     Entity entity;
-    record_detail::for_each_index([&](auto i) { entity.template field<i>() = field<i>().valueof(); },
+    record_detail::for_each_index([&](auto i) { entity.template field<i>() = this->template field<i>().valueof(); },
                                   typename Entity::indices{});
     return entity;
   }
   template <class Entity>
   boolean match_leg(const Entity& match_value, boolean legacy) const {
     return record_detail::all_index(
-        [&](auto i) { return (bool)field<i>().match(match_value.template field<i>(), legacy); },
+        [&](auto i) { return (bool)this->template field<i>().match(match_value.template field<i>(), legacy); },
         typename Entity::indices{});
   }
   template <class Entity>
   void log_match_leg(const Entity& match_value, boolean legacy) const {
-    proc_detail::log_params<Desc>(typename Entity::indices{},
-                                  [&](auto i) { field<i>().log_match(match_value.template field<i>(), legacy); });
+    proc_detail::log_params<Desc>(typename Entity::indices{}, [&](auto i) {
+      this->template field<i>().log_match(match_value.template field<i>(), legacy);
+    });
   }
 };
 
@@ -324,7 +317,8 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
   }
 
  public:
-  explicit ProcPortCore(const char* par_port_name) : PORT(par_port_name), proc_queue_head(NULL), proc_queue_tail(NULL) {}
+  explicit ProcPortCore(const char* par_port_name)
+      : PORT(par_port_name), proc_queue_head(NULL), proc_queue_tail(NULL) {}
   ~ProcPortCore() { clear_queue(); }
 
   void clear_queue() override {
@@ -351,8 +345,8 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
       entity = leg_template.create_call();
     else
       entity = leg_template.create_reply();
-    const TTCN_Logger::Severity log_sev = port_detail::sev((component)destination_component,
-                                                           TTCN_Logger::PORTEVENT_PMOUT, TTCN_Logger::PORTEVENT_PCOUT);
+    const TTCN_Logger::Severity log_sev =
+        port_detail::sev((component)destination_component, TTCN_Logger::PORTEVENT_PMOUT, TTCN_Logger::PORTEVENT_PCOUT);
     if (TTCN_Logger::log_this_event(log_sev)) {
       TTCN_Logger::begin_event(log_sev, TRUE);
       entity.log();
@@ -428,7 +422,8 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
       return ALT_NO;
     }
     if (proc_queue_head->item_selection != selector_of<Sig, L>()) {
-      TTCN_Logger::log(unsucc, "Matching on port %s failed: The first entity in the queue is not a %s for signature %s.",
+      TTCN_Logger::log(unsucc,
+                       "Matching on port %s failed: The first entity in the queue is not a %s for signature %s.",
                        port_name, texts.word, Sig::name);
       return ALT_NO;
     }
@@ -525,8 +520,8 @@ class AnswerLevel : public Base {
  public:
   using Base::Base;
   using Base::getcall;
-  using Base::reply;
   using Base::incoming_call;
+  using Base::reply;
 
   alt_status getcall(const typename Sig::template_type& getcall_template, const COMPONENT_template& sender_template,
                      const typename Sig::call_redirect& param_ref, COMPONENT* sender_ptr, FLOAT* timestamp_redirect,
@@ -588,9 +583,8 @@ template <class InList, class OutList>
 struct ProcedurePortSelect;
 template <class... Is, class... Os>
 struct ProcedurePortSelect<In<Is...>, Out<Os...>> {
-  using type = typename LevelChain<CallerLevel,
-                                   typename LevelChain<AnswerLevel, ProcPortCore<In<Is...>, Out<Os...>>, Is...>::type,
-                                   Os...>::type;
+  using type = typename LevelChain<
+      CallerLevel, typename LevelChain<AnswerLevel, ProcPortCore<In<Is...>, Out<Os...>>, Is...>::type, Os...>::type;
 };
 
 template <class InList, class OutList>
