@@ -24,6 +24,14 @@ TYPEKIT_SIGNATURE(Mixed, "@ProcPort_Unit.Mixed", Mixed_PARAMS, typekit::InPar<IN
 
 using Both_PT = typekit::ProcedurePort<typekit::In<Reg, Mixed>, typekit::Out<Reg, Mixed>>;
 
+// Answers calls of Reg only; its entry points for connected components opened for the test.
+using Answerer_Base = typekit::ProcedurePort<typekit::In<Reg>, typekit::Out<>>;
+struct Answerer_PT : Answerer_Base {
+  using Answerer_Base::Answerer_Base;
+  using Answerer_Base::process_call;
+  using Answerer_Base::process_reply;
+};
+
 }  // namespace ProcPort_Unit
 
 namespace {
@@ -353,6 +361,27 @@ TEST_F(Port, HaltedPortDiscardsArrivals) {
             "A call that arrived on port P has been discarded, because the port is not started.\n");
   EXPECT_EQ(testkit::warnings([&] { P.incoming_reply(reg_reply(oct("\x01", 1), NULL_COMPREF), MTC_COMPREF); }),
             "A reply that arrived on port P has been discarded, because the port is not started.\n");
+}
+
+// What a connected component sends: taken by signature name and direction, queued as it was sent.
+TEST(PortTransfer, IncomingByNameAndDirection) {
+  Answerer_PT Q("Q");
+  Q.activate_port();
+  Q.start();
+  Text_Buf call_buf;
+  reg_call(oct("\x09", 1), MTC_COMPREF).encode_text(call_buf);
+  Text_Buf other_buf;
+  EXPECT_FALSE(Q.process_call("@ProcPort_Unit.Mixed", other_buf, MTC_COMPREF));
+  EXPECT_FALSE(Q.process_call("DIAMETEREM_register_eteid", other_buf, MTC_COMPREF));
+  EXPECT_FALSE(Q.process_reply(kReg, other_buf, MTC_COMPREF));  // this port makes no calls of it
+  EXPECT_TRUE(Q.process_call(kReg, call_buf, MTC_COMPREF));
+  OCTETSTRING id;
+  COMPONENT hdlr, sender;
+  EXPECT_EQ(Q.getcall(reg_any(), any_compref, Reg_call_redirect(&id, &hdlr), &sender, NULL, NULL), ALT_YES);
+  EXPECT_EQ(id, oct("\x09", 1));
+  EXPECT_TRUE(hdlr == MTC_COMPREF);
+  EXPECT_TRUE(sender == MTC_COMPREF);
+  Q.stop();
 }
 
 }  // namespace

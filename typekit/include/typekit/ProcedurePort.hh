@@ -502,6 +502,7 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
 
   template <Leg L, class... Sigs>
   boolean decode_incoming(const char* signature_name, Text_Buf& incoming_buf, component sender_component) {
+    (void)signature_name, (void)sender_component;  // a port without signatures of the leg reads neither
     return ((strcmp(signature_name, Sigs::name) == 0 ? (decode_one<Sigs, L>(incoming_buf, sender_component), true)
                                                      : false) ||
             ...);
