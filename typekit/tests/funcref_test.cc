@@ -111,7 +111,8 @@ TEST(FunctionRefValue, CopyAndAssignment) {
   b = kNull;
   EXPECT_TRUE(b.is_bound());
   EXPECT_EQ(log_text(void_fn(b)), "null");
-  b = b;  // self-assignment of a bound value
+  const void_fn& same = b;
+  b = same;  // self-assignment of a bound value
   EXPECT_EQ(log_text(b), "null");
 }
 
