@@ -113,12 +113,40 @@ static void pre_init_module() {
                              (genericfunc_t)&f_http_client_id_from_http_response, NULL);
 }
 
+// The defaults that ts_HTTP_Req and ts_HTTP_Req_Bin share.
+template <class BodyTemplate>
+static void set_request_template_defaults(CHARSTRING& method, BodyTemplate& body, CHARSTRING_template& content_type,
+                                          INTEGER& v_maj, INTEGER& v_min, HeaderLines& custom_hdr,
+                                          INTEGER_template& client_id) {
+  method = cs_GET;
+  body = OMIT_VALUE;
+  content_type = OMIT_VALUE;
+  v_maj = 1;
+  v_min = 1;
+  custom_hdr = HeaderLines(NULL_VALUE);
+  client_id = OMIT_VALUE;
+}
+
+// The defaults that f_http_tx_request and f_http_transact share.
+static void set_request_function_defaults(CHARSTRING& method, CHARSTRING_template& body,
+                                          OCTETSTRING_template& binary_body, CHARSTRING& content_type,
+                                          HeaderLines& custom_hdr, FLOAT& tout, INTEGER_template& client_id,
+                                          HTTP_Adapter_Params_template& http_pars) {
+  method = cs_GET;
+  body = OMIT_VALUE;
+  binary_body = OMIT_VALUE;
+  content_type = cs_application_json;
+  custom_hdr = HeaderLines(NULL_VALUE);
+  tout = 2.0;
+  client_id = OMIT_VALUE;
+  http_pars = OMIT_VALUE;
+}
+
 // The defaults, in the order of the table of defaults; tr_HTTP_Resp2xx before the copies of it.
 static void post_init_module() {
   TTCN_Location current_location(kModule, 0, TTCN_Location::LOCATION_UNKNOWN, kModule);
   HTTPmsg_PortType::module_object.post_init_module();
   Native_Functions::module_object.post_init_module();
-  const HeaderLines no_lines(NULL_VALUE);
   f_http_init_http_pars_defval_object = OMIT_VALUE;
   ts_HTTP_Connect_http_port_defval_object = 80;
   ts_HTTP_Connect_use_ssl_defval_object = FALSE;
@@ -127,21 +155,15 @@ static void post_init_module() {
   f_ts_HTTP_Header_binary_body_defval_object = OMIT_VALUE;
   f_ts_HTTP_Header_content_type_defval_object = OMIT_VALUE;
   f_ts_HTTP_Header_host_defval_object = OMIT_VALUE;
-  f_ts_HTTP_Header_custom_hdr_defval_object = no_lines;
-  ts_HTTP_Req_method_defval_object = cs_GET;
-  ts_HTTP_Req_body_defval_object = OMIT_VALUE;
-  ts_HTTP_Req_content_type_defval_object = OMIT_VALUE;
-  ts_HTTP_Req_v_maj_defval_object = 1;
-  ts_HTTP_Req_v_min_defval_object = 1;
-  ts_HTTP_Req_custom_hdr_defval_object = no_lines;
-  ts_HTTP_Req_client_id_defval_object = OMIT_VALUE;
-  ts_HTTP_Req_Bin_method_defval_object = cs_GET;
-  ts_HTTP_Req_Bin_body_defval_object = OMIT_VALUE;
-  ts_HTTP_Req_Bin_content_type_defval_object = OMIT_VALUE;
-  ts_HTTP_Req_Bin_v_maj_defval_object = 1;
-  ts_HTTP_Req_Bin_v_min_defval_object = 1;
-  ts_HTTP_Req_Bin_custom_hdr_defval_object = no_lines;
-  ts_HTTP_Req_Bin_client_id_defval_object = OMIT_VALUE;
+  f_ts_HTTP_Header_custom_hdr_defval_object = HeaderLines(NULL_VALUE);
+  set_request_template_defaults(ts_HTTP_Req_method_defval_object, ts_HTTP_Req_body_defval_object,
+                                ts_HTTP_Req_content_type_defval_object, ts_HTTP_Req_v_maj_defval_object,
+                                ts_HTTP_Req_v_min_defval_object, ts_HTTP_Req_custom_hdr_defval_object,
+                                ts_HTTP_Req_client_id_defval_object);
+  set_request_template_defaults(ts_HTTP_Req_Bin_method_defval_object, ts_HTTP_Req_Bin_body_defval_object,
+                                ts_HTTP_Req_Bin_content_type_defval_object, ts_HTTP_Req_Bin_v_maj_defval_object,
+                                ts_HTTP_Req_Bin_v_min_defval_object, ts_HTTP_Req_Bin_custom_hdr_defval_object,
+                                ts_HTTP_Req_Bin_client_id_defval_object);
   tr_HTTP_Resp_sts_defval_object = ANY_VALUE;
   tr_HTTP_Resp_Bin_sts_defval_object = ANY_VALUE;
   {
@@ -152,28 +174,21 @@ static void post_init_module() {
     two_hundreds.set_max(299);
     tr_HTTP_Resp2xx_object = tr_HTTP_Resp(two_hundreds);
   }
-  f_http_tx_request_method_defval_object = cs_GET;
-  f_http_tx_request_body_defval_object = OMIT_VALUE;
-  f_http_tx_request_binary_body_defval_object = OMIT_VALUE;
-  f_http_tx_request_content_type_defval_object = cs_application_json;
-  f_http_tx_request_custom_hdr_defval_object = no_lines;
-  f_http_tx_request_tout_defval_object = 2.0;
-  f_http_tx_request_client_id_defval_object = OMIT_VALUE;
-  f_http_tx_request_http_pars_defval_object = OMIT_VALUE;
+  set_request_function_defaults(f_http_tx_request_method_defval_object, f_http_tx_request_body_defval_object,
+                                f_http_tx_request_binary_body_defval_object,
+                                f_http_tx_request_content_type_defval_object,
+                                f_http_tx_request_custom_hdr_defval_object, f_http_tx_request_tout_defval_object,
+                                f_http_tx_request_client_id_defval_object, f_http_tx_request_http_pars_defval_object);
   f_http_rx_response_exp_defval_object = tr_HTTP_Resp2xx;
   f_http_rx_response_tout_defval_object = 2.0;
   f_http_rx_response_client_id_defval_object = OMIT_VALUE;
   f_http_rx_response_keep_connection_defval_object = FALSE;
-  f_http_transact_method_defval_object = cs_GET;
-  f_http_transact_body_defval_object = OMIT_VALUE;
-  f_http_transact_binary_body_defval_object = OMIT_VALUE;
-  f_http_transact_content_type_defval_object = cs_application_json;
+  set_request_function_defaults(f_http_transact_method_defval_object, f_http_transact_body_defval_object,
+                                f_http_transact_binary_body_defval_object, f_http_transact_content_type_defval_object,
+                                f_http_transact_custom_hdr_defval_object, f_http_transact_tout_defval_object,
+                                f_http_transact_client_id_defval_object, f_http_transact_http_pars_defval_object);
   f_http_transact_exp_defval_object = tr_HTTP_Resp2xx;
-  f_http_transact_tout_defval_object = 2.0;
-  f_http_transact_custom_hdr_defval_object = no_lines;
-  f_http_transact_client_id_defval_object = OMIT_VALUE;
   f_http_transact_keep_connection_defval_object = FALSE;
-  f_http_transact_http_pars_defval_object = OMIT_VALUE;
 }
 
 // http_CT: the port HTTP and the stored endpoint, which starts uninitialised.

@@ -36,6 +36,11 @@ TTCN_Module module_object(kModule, __DATE__, __TIME__, module_checksum, pre_init
 
 static INTEGER mp_nginx_port(0), mp_http10_port(0), mp_close_port(0), mp_recorder_port(0);
 static CHARSTRING mp_peers("");  // the fixture's folder: the recorder keeps requests in rec/
+static const testkit::Modulepar moduleparams[] = {{"mp_nginx_port", mp_nginx_port},
+                                                  {"mp_http10_port", mp_http10_port},
+                                                  {"mp_close_port", mp_close_port},
+                                                  {"mp_recorder_port", mp_recorder_port},
+                                                  {"mp_peers", mp_peers}};
 
 static const char* const kHost = "127.0.9.1";
 static const char* const went_on = "went on after the stop";
@@ -318,30 +323,12 @@ static void pre_init_module() {
   add_testcases(std::make_index_sequence<n_cases>());
   module_object.add_testcase_nonpard("TC_start_by_name", testcase_TC_start_by_name);
   module_object.add_function("f_case", (genericfunc_t)&f_case, NULL);
-  for (const char* p : {"mp_nginx_port", "mp_http10_port", "mp_close_port", "mp_recorder_port", "mp_peers"})
-    module_object.add_modulepar(p);
+  testkit::add_moduleparams(module_object, moduleparams);
 }
 
 static void post_init_module() { HTTP_Adapter::module_object.post_init_module(); }
 
-static boolean set_module_param(Module_Param& param) {
-  const char* const par_name = param.get_id()->get_current_name();
-  const std::pair<const char*, INTEGER*> ints[] = {{"mp_nginx_port", &mp_nginx_port},
-                                                   {"mp_http10_port", &mp_http10_port},
-                                                   {"mp_close_port", &mp_close_port},
-                                                   {"mp_recorder_port", &mp_recorder_port}};
-  for (const auto& p : ints) {
-    if (!strcmp(par_name, p.first)) {
-      p.second->set_param(param);
-      return TRUE;
-    }
-  }
-  if (!strcmp(par_name, "mp_peers")) {
-    mp_peers.set_param(param);
-    return TRUE;
-  }
-  return FALSE;
-}
+static boolean set_module_param(Module_Param& param) { return testkit::set_moduleparam(param, moduleparams); }
 
 static boolean init_comp_type(const char* component_type, boolean) {
   return testkit::init_ports(component_type, {"MTC_CT"}, {});

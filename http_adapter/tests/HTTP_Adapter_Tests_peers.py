@@ -15,23 +15,18 @@ import os
 import re
 import shutil
 import signal
-import socket
 import socketserver
-import subprocess
 import sys
 import threading
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+import peers  # noqa: E402
+
 HOST = "127.0.9.1"
-NGINX = shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin") or "/usr/sbin/nginx"
 REASONS = {200: "OK", 404: "Not Found", 503: "Service Unavailable"}
 BODIES = {200: "recorded", 404: "missing", 503: "unavailable"}
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind((HOST, 0))
-        return s.getsockname()[1]
 
 
 def nginx_conf(d, port):
@@ -57,20 +52,8 @@ http {{
 """
 
 
-def wait_ready(port, proc, what):
-    for _ in range(250):
-        if proc.poll() is not None:
-            sys.exit(f"{what} ended at start (exit {proc.returncode})")
-        try:
-            socket.create_connection((HOST, port), timeout=1).close()
-            return
-        except OSError:
-            time.sleep(0.02)
-    sys.exit(f"{what} does not accept connections on port {port}")
-
-
 def start(d):
-    stop(d)
+    peers.stop(d)
     shutil.rmtree(d, ignore_errors=True)
     for sub in ("www", "tmp", "rec"):
         os.makedirs(f"{d}/{sub}")
@@ -78,17 +61,14 @@ def start(d):
         f.write("hello world\n")
     with open(f"{d}/www/binary.bin", "wb") as f:
         f.write(bytes(range(256)))
-    nginx_port = free_port()
+    nginx_port = peers.free_port(HOST)
     with open(f"{d}/nginx.conf", "w") as f:
         f.write(nginx_conf(d, nginx_port))
     log = open(f"{d}/peers.log", "w")
-    nginx = subprocess.Popen([NGINX, "-p", d, "-c", f"{d}/nginx.conf", "-e", f"{d}/error.log"], cwd=d,
-                             stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-    servers = subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", d], cwd=d,
-                               stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-    with open(f"{d}/pids", "w") as f:
-        f.write(f"{nginx.pid}\n{servers.pid}\n")
-    wait_ready(nginx_port, nginx, "nginx")
+    nginx = peers.spawn([peers.NGINX, "-p", d, "-c", f"{d}/nginx.conf", "-e", f"{d}/error.log"], d, log)
+    servers = peers.spawn([sys.executable, os.path.abspath(__file__), "serve", d], d, log)
+    peers.write_pids(d, [nginx, servers])
+    peers.wait_ready(nginx_port, nginx, "nginx", HOST)
     for _ in range(250):
         if os.path.exists(f"{d}/ports") or servers.poll() is not None:
             break
@@ -104,33 +84,6 @@ def start(d):
                 + "".join(f"HTTP_Adapter_Tests.mp_{name}_port := {port}\n" for name, port in sorted(ports.items())))
 
 
-def running(pid, d):
-    """True while the process started in folder d runs (a zombie left to be reaped has ended)."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            alive = f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        return alive and os.readlink(f"/proc/{pid}/cwd") == d
-    except (OSError, IndexError):
-        return False
-
-
-def stop(d):
-    try:
-        with open(f"{d}/pids") as f:
-            pids = [int(line) for line in f if line.strip()]
-    except FileNotFoundError:
-        return
-    for pid in pids:
-        if running(pid, d):
-            os.kill(pid, signal.SIGTERM)
-    for pid in pids:
-        for _ in range(100):
-            if not running(pid, d):
-                break
-            time.sleep(0.02)
-        else:
-            os.kill(pid, signal.SIGKILL)
-    os.remove(f"{d}/pids")
 
 
 class Request(socketserver.BaseRequestHandler):
@@ -216,7 +169,7 @@ def serve(d):
 
 def main(argv):
     if len(argv) == 3 and argv[1] in ("start", "stop", "serve"):
-        {"start": start, "stop": stop, "serve": serve}[argv[1]](os.path.abspath(argv[2]))
+        {"start": start, "stop": peers.stop, "serve": serve}[argv[1]](os.path.abspath(argv[2]))
     else:
         sys.exit(__doc__)
 

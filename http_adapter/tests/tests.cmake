@@ -11,15 +11,11 @@ if(NOT HSS_SANITIZE)
   set(PEERS ${CMAKE_CURRENT_BINARY_DIR}/peers)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/HTTP_Adapter_Tests.cfg.in ${CMAKE_CURRENT_BINARY_DIR}/HTTP_Adapter_Tests.cfg
                  @ONLY)
-  set(peers_script ${CMAKE_CURRENT_LIST_DIR}/HTTP_Adapter_Tests_peers.py)
-  add_test(NAME http_client_peers_start COMMAND ${HSS_PYTHON} ${peers_script} start ${PEERS})
-  add_test(NAME http_client_peers_stop COMMAND ${HSS_PYTHON} ${peers_script} stop ${PEERS})
-  set_tests_properties(http_client_peers_start PROPERTIES FIXTURES_SETUP http_client_peers)
-  set_tests_properties(http_client_peers_stop PROPERTIES FIXTURES_CLEANUP http_client_peers)
+  hss_peers_fixture(http_client_peers ${CMAKE_CURRENT_LIST_DIR}/HTTP_Adapter_Tests_peers.py ${PEERS})
 
   function(http_client_run name)
-    hss_parallel_test(NAME ${name} CONFIG ${CMAKE_CURRENT_BINARY_DIR}/HTTP_Adapter_Tests.cfg TIMEOUT 60 ${ARGN})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED http_client_peers)
+    hss_parallel_test(NAME ${name} CONFIG ${CMAKE_CURRENT_BINARY_DIR}/HTTP_Adapter_Tests.cfg TIMEOUT 60
+                      FIXTURE http_client_peers ${ARGN})
   endfunction()
 
   set(M HTTP_Adapter_Tests)

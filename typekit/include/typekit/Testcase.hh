@@ -20,22 +20,14 @@
 namespace typekit {
 
 // Entries of the runtime's location stack, one kind each; the caller keeps the names alive.
-struct FunctionLocation : TTCN_Location {
-  FunctionLocation(const char* module, const char* name, unsigned int line)
-      : TTCN_Location(module, line, LOCATION_FUNCTION, name) {}
+template <TTCN_Location::entity_type_t Kind>
+struct Location : TTCN_Location {
+  Location(const char* module, const char* name, unsigned int line) : TTCN_Location(module, line, Kind, name) {}
 };
-struct AltstepLocation : TTCN_Location {
-  AltstepLocation(const char* module, const char* name, unsigned int line)
-      : TTCN_Location(module, line, LOCATION_ALTSTEP, name) {}
-};
-struct TemplateLocation : TTCN_Location {
-  TemplateLocation(const char* module, const char* name, unsigned int line)
-      : TTCN_Location(module, line, LOCATION_TEMPLATE, name) {}
-};
-struct TestcaseLocation : TTCN_Location {
-  TestcaseLocation(const char* module, const char* name, unsigned int line)
-      : TTCN_Location(module, line, LOCATION_TESTCASE, name) {}
-};
+using FunctionLocation = Location<TTCN_Location::LOCATION_FUNCTION>;
+using AltstepLocation = Location<TTCN_Location::LOCATION_ALTSTEP>;
+using TemplateLocation = Location<TTCN_Location::LOCATION_TEMPLATE>;
+using TestcaseLocation = Location<TTCN_Location::LOCATION_TESTCASE>;
 
 // A test case: its module and name, the component types of the main component and of the test
 // system, and its first source line.
