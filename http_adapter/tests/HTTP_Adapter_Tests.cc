@@ -223,6 +223,18 @@ static void both_bodies() {
   TTCN_Logger::log_str(TTCN_Logger::USER_UNQUALIFIED, went_on);
 }
 
+// A message that no branch of the response wait takes stays at the head of the queue: here the
+// Half_close of a kept connection, behind its response. The wait ends by the timeout.
+static void head_blocks() {
+  f_http_init(server(mp_close_port));
+  f_http_tx_request("/kept");
+  settle(0.1);
+  check_response(f_http_rx_response(tr_HTTP_Resp2xx, 2.0, INTEGER_template(OMIT_VALUE), TRUE), 0, 200,
+                 "closing after /kept", "the response of the kept connection");
+  f_http_rx_response(tr_HTTP_Resp2xx, 0.3);
+  TTCN_Logger::log_str(TTCN_Logger::USER_UNQUALIFIED, went_on);
+}
+
 static void no_response() {
   f_http_init(server(mp_recorder_port));
   f_http_transact("/silent/silent", "GET", no_text, no_octets, "application/json", tr_HTTP_Resp2xx, 0.5);
@@ -272,6 +284,7 @@ static const Case cases[] = {
     {"TC_status_nginx", "adapter", status_nginx},
     {"TC_status_recorder", "adapter", status_recorder},
     {"TC_both_bodies", "adapter", both_bodies},
+    {"TC_head_blocks", "adapter", head_blocks},
     {"TC_no_response", "adapter", no_response},
     {"TC_refused", "adapter", refused},
     {"TC_quiet_connect", "quiet", quiet_connect},
@@ -299,17 +312,27 @@ static verdicttype testcase(boolean has_timer, double timer_value) {
   });
 }
 
-// The adapter's functions started by name on an alive component, one after the other.
+// The adapter's four startable functions started by name on an alive component, one after the
+// other: the map of f_http_init stays, the endpoint is given to each request.
 static verdicttype testcase_TC_start_by_name(boolean has_timer, double timer_value) {
   return testkit::run_testcase(kModule, "TC_start_by_name", "MTC_CT", has_timer, timer_value, [] {
     COMPONENT vc = TTCN_Runtime::create_component("HTTP_Adapter", "http_CT", "adapter", NULL, TRUE);
-    start_f_http_init(vc, server(mp_nginx_port));
+    const HTTP_Adapter_Params_template nginx(server(mp_nginx_port));
     VERDICTTYPE v;
-    typekit::done(vc, "Stand-alone done statement failed in file HTTP_Adapter_Tests, line 1.", &v);
-    check(v == NONE, "no verdict after f_http_init");
-    start_f_http_transact(vc, "/hello.txt");
-    typekit::done(vc, "Stand-alone done statement failed in file HTTP_Adapter_Tests, line 2.", &v);
-    check(v == PASS, "pass after f_http_transact");
+    auto done = [&](verdicttype want, const char* what) {
+      typekit::done(vc, "Stand-alone done statement failed in file HTTP_Adapter_Tests, line 1.", &v);
+      check(v == want, what);
+    };
+    start_f_http_init(vc);
+    done(NONE, "no verdict after f_http_init");
+    start_f_http_tx_request(vc, "/hello.txt", "GET", no_text, no_octets, "application/json", HeaderLines(NULL_VALUE),
+                            2.0, INTEGER_template(OMIT_VALUE), nginx);
+    done(NONE, "no verdict after f_http_tx_request");
+    start_f_http_rx_response(vc);
+    done(PASS, "pass after f_http_rx_response");
+    start_f_http_transact(vc, "/hello.txt", "GET", no_text, no_octets, "application/json", tr_HTTP_Resp2xx, 2.0,
+                          HeaderLines(NULL_VALUE), INTEGER_template(OMIT_VALUE), FALSE, nginx);
+    done(PASS, "pass after f_http_transact");
   });
 }
 

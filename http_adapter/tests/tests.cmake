@@ -19,6 +19,7 @@ if(NOT HSS_SANITIZE)
   endfunction()
 
   set(M HTTP_Adapter_Tests)
+  set(nginx "\\{ http_host := \"127.0.9.1\", http_port := [0-9]+, use_ssl := false \\}")
   set(resp2xx "\\{ response := \\{ client_id := \\?, version_major := \\?, version_minor := \\?, statuscode := \\(200 \\.\\. 299\\), statustext := \\?, header := \\?, body := \\? \\} \\}")
   http_client_run(http_client_transactions
     TESTS ${M}.TC_get_nginx ${M}.TC_post_nginx ${M}.TC_binary_response ${M}.TC_keep_connection ${M}.TC_wire_get
@@ -26,19 +27,25 @@ if(NOT HSS_SANITIZE)
     LOG_HAS
       # the old connection's Half_close, taken off while the next connection result is awaited
       "Receive operation on port HTTP succeeded, message from system\\(\\): @HTTPmsg_Types.Half_close : \\{ client_id := 0 \\}"
-      "Starting function f_http_init\\(\\{ http_host := \"127.0.9.1\", http_port := [0-9]+, use_ssl := false \\}\\) on component adapter\\([0-9]+\\)\\.$"
-      "Starting function f_http_init\\(\\{ http_host := \"127.0.9.1\", http_port := [0-9]+, use_ssl := false \\}\\)\\.$"
-      "Starting function f_http_transact\\(\"/hello.txt\", \"GET\", omit, omit, \"application/json\", ${resp2xx}, 2\\.000000, \\{ \\}, omit, false, omit\\) on component adapter\\([0-9]+\\)\\.$"
-      "Starting function f_http_transact\\(\"/hello.txt\", \"GET\", omit, omit, \"application/json\", ${resp2xx}, 2\\.000000, \\{ \\}, omit, false, omit\\)\\.$")
+      # both sides of each start: the starting component's line names the target
+      "Starting function f_http_init\\(omit\\) on component adapter\\([0-9]+\\)\\.$"
+      "Starting function f_http_init\\(omit\\)\\.$"
+      "Starting function f_http_tx_request\\(\"/hello.txt\", \"GET\", omit, omit, \"application/json\", \\{ \\}, 2\\.000000, omit, ${nginx}\\) on component adapter\\([0-9]+\\)\\.$"
+      "Starting function f_http_tx_request\\(\"/hello.txt\", \"GET\", omit, omit, \"application/json\", \\{ \\}, 2\\.000000, omit, ${nginx}\\)\\.$"
+      "Starting function f_http_rx_response\\(${resp2xx}, 2\\.000000, omit, false\\) on component adapter\\([0-9]+\\)\\.$"
+      "Starting function f_http_rx_response\\(${resp2xx}, 2\\.000000, omit, false\\)\\.$"
+      "Starting function f_http_transact\\(\"/hello.txt\", \"GET\", omit, omit, \"application/json\", ${resp2xx}, 2\\.000000, \\{ \\}, omit, false, ${nginx}\\) on component adapter\\([0-9]+\\)\\.$"
+      "Starting function f_http_transact\\(\"/hello.txt\", \"GET\", omit, omit, \"application/json\", ${resp2xx}, 2\\.000000, \\{ \\}, omit, false, ${nginx}\\)\\.$")
 
   set(unexpected "Unexpected HTTP response { response := { client_id := 0, version_major := 1, version_minor := 1")
   set(unexpected_rx "Unexpected HTTP response \\{ response := \\{ client_id := 0, version_major := 1, version_minor := 1")
   http_client_run(http_client_failures
     TESTS ${M}.TC_binary_unexpected ${M}.TC_status_nginx ${M}.TC_status_recorder ${M}.TC_both_bodies
-          ${M}.TC_no_response ${M}.TC_refused ${M}.TC_quiet_connect ${M}.TC_no_pars ${M}.TC_no_init
+          ${M}.TC_head_blocks ${M}.TC_no_response ${M}.TC_refused ${M}.TC_quiet_connect ${M}.TC_no_pars ${M}.TC_no_init
     EXPECT "TC_binary_unexpected=fail" "TC_status_nginx=fail"
            "TC_status_recorder=fail:${unexpected}, statuscode := 503, statustext := \"Service Unavailable\", header := { { header_name := \"Content-Length\", header_value := \"11\" } }, body := \"unavailable\" } }"
            "TC_both_bodies=fail:either binary_body or body must be used (a request can contain either ASCII data or binary data, not both!"
+           "TC_head_blocks=fail:Timeout waiting for HTTP response"
            "TC_no_response=fail:Timeout waiting for HTTP response"
            "TC_refused=fail:Timeout waiting for HTTP response"
            "TC_quiet_connect=fail:Timeout waiting for completion of HTTP connection"
@@ -51,5 +58,7 @@ if(NOT HSS_SANITIZE)
       "setverdict\\(fail\\): fail -> fail reason: \"Timeout waiting for HTTP response\""
       "Sent on HTTP to system @HTTPmsg_Types.HTTPMessage : \\{ request := \\{ client_id := -1, method := \"GET\", uri := \"/refused\""
       "Dynamic test case error: Performing a valueof or send operation on a non-specific template of type @HTTP_Adapter.HTTP_Adapter_Params\\.$"
-    LOG_LACKS "went on after the stop")
+    LOG_LACKS "went on after the stop"
+              # TC_head_blocks: the Half_close behind the response is never taken
+              "Receive operation on port HTTP succeeded, message from system\\(\\): @HTTPmsg_Types.Half_close")
 endif()
