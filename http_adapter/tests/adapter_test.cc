@@ -9,6 +9,7 @@
 #include "HTTP_Adapter.hh"
 #include "HTTP_Adapter_Module.hh"
 #include "testkit/Runtime.hh"
+#include "typekit/ComponentType.hh"
 #include "typekit/Testcase.hh"
 
 using namespace HTTP_Adapter;
@@ -75,6 +76,12 @@ TEST(Adapter, ComponentTypeHooks) {
   EXPECT_EQ(dynamic_error([] { Module_List::initialize_component("HTTP_Adapter", "http_CT", TRUE); }), "<no error>");
   EXPECT_EQ(g_http_pars.get_selection(), UNINITIALIZED_TEMPLATE);
   HTTP.deactivate_port(FALSE);
+  // As the test system's port: started by the runtime's safe start.
+  EXPECT_EQ(HTTP.check_receive(any_compref, NULL, NULL, NULL), ALT_NO);
+  EXPECT_EQ(dynamic_error([] { Module_List::initialize_system_port("HTTP_Adapter", "http_CT", "HTTP"); }),
+            "<no error>");
+  EXPECT_EQ(HTTP.check_receive(any_compref, NULL, NULL, NULL), ALT_MAYBE);  // started, nothing queued
+  HTTP.stop();
   // Names the hooks do not know are refused by the runtime (the hook answered false).
   EXPECT_EQ(dynamic_error([] { Module_List::initialize_component("HTTP_Adapter", "Prometheus_Checker_CT", TRUE); }),
             "Internal error: Component type Prometheus_Checker_CT does not exist in module HTTP_Adapter.");
@@ -84,6 +91,27 @@ TEST(Adapter, ComponentTypeHooks) {
   EXPECT_EQ(dynamic_error([] { Module_List::initialize_system_port("HTTP_Adapter", "Cli_Session_CT", "HTTP"); }),
             "Internal error: Cannot find port HTTP in component type Cli_Session_CT, or component type Cli_Session_CT "
             "in module HTTP_Adapter.");
+}
+
+// A type of another module that extends http_CT, as the metrics checker's does.
+template_sel seen_by_own_init;
+void own_init() { seen_by_own_init = g_http_pars.get_selection(); }
+
+TEST(Adapter, ExtendingType) {
+  const std::vector<typekit::ComponentType> types = {
+      {"Checker_CT", {{"HTTP_Adapter", "http_CT"}}, {}, own_init, {&HTTP}}};
+  for (boolean bases : {TRUE, FALSE}) {
+    g_http_pars = params("h", 1, false);
+    EXPECT_TRUE(typekit::init_comp_type(types, "Checker_CT", bases));
+    // The base is initialised first (its variable cleared), and only when asked.
+    EXPECT_EQ(seen_by_own_init, bases ? UNINITIALIZED_TEMPLATE : SPECIFIC_VALUE);
+    HTTP.deactivate_port(FALSE);
+  }
+  EXPECT_FALSE(typekit::init_comp_type(types, "http_CT", TRUE));
+  EXPECT_FALSE(typekit::init_system_port(types, "Checker_CT", "S6a"));
+  EXPECT_TRUE(typekit::init_system_port(types, "Checker_CT", "HTTP"));  // the inherited port
+  EXPECT_EQ(HTTP.check_receive(any_compref, NULL, NULL, NULL), ALT_MAYBE);
+  HTTP.stop();
 }
 
 TEST(Adapter, Params) {
