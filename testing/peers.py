@@ -15,6 +15,25 @@ import time
 NGINX = shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin") or "/usr/sbin/nginx"
 
 
+def nginx_conf(d, types, server):
+    """nginx in the foreground from folder d, logging errors only; `types` and `server` are the
+    bodies of its types and server blocks."""
+    return f"""daemon off;
+master_process off;
+error_log {d}/error.log;
+pid {d}/nginx.pid;
+events {{ worker_connections 64; }}
+http {{
+  access_log off;
+  client_body_temp_path tmp; proxy_temp_path tmp; fastcgi_temp_path tmp; uwsgi_temp_path tmp; scgi_temp_path tmp;
+  types {{ {types} }}
+  server {{
+{server}
+  }}
+}}
+"""
+
+
 def free_port(host="127.0.0.1"):
     with socket.socket() as s:
         s.bind((host, 0))

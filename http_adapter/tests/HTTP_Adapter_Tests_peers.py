@@ -30,26 +30,13 @@ BODIES = {200: "recorded", 404: "missing", 503: "unavailable"}
 
 
 def nginx_conf(d, port):
-    return f"""daemon off;
-master_process off;
-error_log {d}/error.log;
-pid {d}/nginx.pid;
-events {{ worker_connections 64; }}
-http {{
-  access_log off;
-  client_body_temp_path tmp; proxy_temp_path tmp; fastcgi_temp_path tmp; uwsgi_temp_path tmp; scgi_temp_path tmp;
-  types {{ text/plain txt; application/octet-stream bin; }}
-  server {{
-    listen {HOST}:{port};
+    return peers.nginx_conf(d, "text/plain txt; application/octet-stream bin;", f"""    listen {HOST}:{port};
     root {d}/www;
     # What nginx understood of the request.
     location = /echo {{
       default_type text/plain;
       return 200 "$request_method|$content_type|$content_length|$http_x_test|$http_host\\n";
-    }}
-  }}
-}}
-"""
+    }}""")
 
 
 def start(d):

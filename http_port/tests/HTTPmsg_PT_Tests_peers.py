@@ -53,26 +53,13 @@ def page():
 
 
 def nginx_conf(d, port, tls_port):
-    return f"""daemon off;
-master_process off;
-error_log {d}/error.log;
-pid {d}/nginx.pid;
-events {{ worker_connections 64; }}
-http {{
-  access_log off;
-  client_body_temp_path tmp; proxy_temp_path tmp; fastcgi_temp_path tmp; uwsgi_temp_path tmp; scgi_temp_path tmp;
-  types {{ text/plain txt; }}
-  server {{
-    listen 127.0.0.1:{port};
+    return peers.nginx_conf(d, "text/plain txt;", f"""    listen 127.0.0.1:{port};
     listen 127.0.0.1:{tls_port} ssl;
     ssl_certificate {d}/certs/server.pem;
     ssl_certificate_key {d}/certs/server.key;
     root {d}/www;
     # Server-side includes drop the file's length: the page goes chunked.
-    location /ssi/ {{ ssi on; ssi_types *; }}
-  }}
-}}
-"""
+    location /ssi/ {{ ssi on; ssi_types *; }}""")
 
 
 def start(d):
