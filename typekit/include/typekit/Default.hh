@@ -1,6 +1,7 @@
 // Default altsteps: an altstep's one-evaluation function, with its arguments, activated on the
 // component. The runtime tries every activated default in each alternative (Alt.hh) after the
-// branches, until the default is deactivated or the component's behaviour ends.
+// branches, until the default is deactivated or the component's behaviour ends. This runtime's
+// call_altstep has no first-pass flag: the alternative that tries the defaults holds it (Alt.hh).
 //
 //   alt_status as_Tguard_instance(boolean first_pass);          // typekit::evaluate_once(...)
 //   DEFAULT guard = typekit::activate("as_Tguard", as_Tguard_instance);
