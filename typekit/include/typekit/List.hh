@@ -784,6 +784,10 @@ class ListTemplate : public TemplateCore<Derived, Layer, Value, list_detail::ele
     set_elements(n, elems);
   }
 
+  void new_elements(int n) {
+    make_elements(n, [](int) { return new ElemTemplate<>; });
+  }
+
   // Copies the element templates of another; an uninitialized one stays a new uninitialized one
   // unless `strict`, where it is copied (and refused) by the element template itself.
   void copy_elements(const ListTemplate& other, bool strict) {
@@ -885,7 +889,7 @@ class ListTemplate : public TemplateCore<Derived, Layer, Value, list_detail::ele
     this->template_selection = UNINITIALIZED_TEMPLATE;
     const int n = list_detail::pull_size(text_buf, ltexts().decode_negative, ltexts().decode_invalid, type_name());
     this->layer().check_decoded_size(n);
-    make_elements(n, [](int) { return new ElemTemplate<>; });
+    new_elements(n);
     this->template_selection = kind;
     for (int i = 0; i < n; i++) elem(i).decode_text(text_buf);
   }
