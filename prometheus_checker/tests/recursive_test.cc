@@ -29,7 +29,7 @@ Item group(int code, std::initializer_list<Item> members) {
 
 Items items(std::initializer_list<Item> members) { return group(0, members).data().group(); }
 
-TEST(RecursiveSet, ValuesCompareWhateverTheOrderAtEveryLevel) {
+TEST(RecursiveLists, ValuesCompareWhateverTheOrderAtEveryLevel) {
   const Items a = items({group(2, {leaf(1, 10), leaf(1, 11)}), leaf(3, 30)});
   const Items b = items({leaf(3, 30), group(2, {leaf(1, 11), leaf(1, 10)})});
   const Items c = items({leaf(3, 30), group(2, {leaf(1, 11), leaf(1, 12)})});
@@ -51,7 +51,7 @@ TEST(RecursiveSet, ValuesCompareWhateverTheOrderAtEveryLevel) {
                                "data := { num := 12 } } } } }");
 }
 
-TEST(RecursiveSet, SupersetAgainstNestedGroups) {
+TEST(RecursiveLists, SupersetAgainstNestedGroups) {
   // A group holding at least the leaf 1/11, among anything else.
   Item_template grouped;
   grouped.code() = 2;
@@ -81,6 +81,29 @@ TEST(RecursiveSet, SupersetAgainstNestedGroups) {
   EXPECT_EQ(log_match_text(grouped, g, true),
             "{ code := 2 with 2 matched, data := { group := { { code := 1, data := { num := 12 } } } with superset({ "
             "code := 1, data := { num := 11 } }) unmatched } }");
+}
+
+// The ordered list of the same element: order counts, permutations match.
+TEST(RecursiveLists, OrderedTwin) {
+  Item chained;
+  chained.code() = INTEGER(4);
+  ItemSeq& seq = chained.data().chain();
+  seq[0] = leaf(1, 10);
+  seq[1] = group(2, {leaf(1, 11)});
+  Item reversed = chained;
+  reversed.data().chain() = seq >>= 1;
+  EXPECT_FALSE(chained == reversed);
+  EXPECT_EQ(log_text(reversed), "{ code := 4, data := { chain := { { code := 2, data := { group := { { code := 1, data "
+                                ":= { num := 11 } } } } }, { code := 1, data := { num := 10 } } } } }");
+  ItemSeq_template either;
+  either[0] = leaf(1, 10);
+  either[1] = ANY_VALUE;
+  either.add_permutation(0, 1);
+  EXPECT_TRUE(either.match(seq));
+  EXPECT_TRUE(either.match(reversed.data().chain()));
+  Item back;
+  testkit::transfer(reversed, back);
+  EXPECT_TRUE(back == reversed);
 }
 
 }  // namespace

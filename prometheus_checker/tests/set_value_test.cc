@@ -71,11 +71,8 @@ TYPED_TEST(SetValue, EqualityIgnoresOrder) {
   unwritten[0];
   unwritten[1];
   const L copy(unwritten);
+  EXPECT_NE(dynamic_error([&] { (void)(unwritten[0] == unwritten[1]); }), NO_ERROR);
   EXPECT_EQ(dynamic_error([&] { EXPECT_TRUE(copy == unwritten); }), NO_ERROR);
-  L other;
-  other[0];
-  other[1];
-  EXPECT_NE(dynamic_error([&] { (void)(copy == other); }), NO_ERROR);
 }
 
 TYPED_TEST(SetValue, Texts) {
