@@ -5,7 +5,9 @@
 //
 // The element type may hold the list itself (a record or union with a field of the list type):
 // the list's classes name the element's template class only inside function bodies, so that
-// they can be declared before the element type is complete.
+// they can be declared before the element type is complete. Declare the element class ahead,
+// then the list, then the element, and define UNBOUND_ELEM after it (as
+// prometheus_checker/tests/recursive_types.hh does).
 #ifndef TYPEKIT_LIST_HH
 #define TYPEKIT_LIST_HH
 
