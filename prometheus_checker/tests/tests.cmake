@@ -13,6 +13,7 @@ metrics_checker_unit_test(metrics_checker_recursive_test ${CMAKE_CURRENT_LIST_DI
 metrics_checker_unit_test(metrics_checker_metric_types_test ${CMAKE_CURRENT_LIST_DIR}/metric_types_test.cc)
 metrics_checker_unit_test(metrics_checker_set_value_test ${CMAKE_CURRENT_LIST_DIR}/set_value_test.cc)
 metrics_checker_unit_test(metrics_checker_set_template_test ${CMAKE_CURRENT_LIST_DIR}/set_template_test.cc)
+metrics_checker_unit_test(metrics_checker_test ${CMAKE_CURRENT_LIST_DIR}/checker_test.cc)
 
 # Metrics and a superset template between components, in parallel mode.
 hss_test_module_library(metrics_checker_type_tests ${CMAKE_CURRENT_LIST_DIR}/Prometheus_Types_Tests.cc)
