@@ -4,9 +4,11 @@
 // parameter log).
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Misc_Helpers.hh"
 #include "Prometheus_Checker.hh"
 #include "testkit/Runtime.hh"
 #include "typekit/Log.hh"
@@ -64,6 +66,59 @@ TEST(Parser, AcceptedPages) {
     const PrometheusMetrics got = f_prometheus_parse_http_response(CHARSTRING((int)c.first.size(), c.first.data()));
     EXPECT_EQ(in_order(got), in_order(c.second)) << c.first;
     EXPECT_TRUE(got.is_bound());
+  }
+}
+
+// The parser as its steps read, on f_str_split's lists, for pages that it accepts.
+PrometheusMetrics parse_by_the_steps(const CHARSTRING& body) {
+  using Misc_Helpers::f_str_split;
+  using Misc_Helpers::f_str_startswith;
+  const Misc_Helpers::ro_charstring lines = f_str_split(body, "\n");
+  PrometheusMetrics m(NULL_VALUE);
+  for (int i = 0; i + 2 < lines.lengthof(); i += 3) {
+    EXPECT_TRUE(f_str_startswith(lines[i], "# HELP ") && f_str_startswith(lines[i + 1], "# TYPE "));
+    const Misc_Helpers::ro_charstring tokens = f_str_split(lines[i + 1], " ");
+    EXPECT_TRUE(f_str_startswith(lines[i + 2], tokens[2]));
+    const Misc_Helpers::ro_charstring sample = f_str_split(lines[i + 2], " ");
+    m[m.lengthof()] =
+        PrometheusMetric(PrometheusMetricKey(tokens[2], f_prometheus_metric_mtype_from_string(tokens[3])),
+                         str2int(sample[1]));
+  }
+  return m;
+}
+
+// Accepted pages of every shape, from a fixed seed: blank lines anywhere, runs of blanks between
+// tokens, extra type tokens, suffixes and label sets, timestamps, values of every form that
+// str2int reads, with or without a final line feed and an incomplete last group.
+std::string random_page(std::mt19937& rng) {
+  auto pick = [&](int n) { return (int)(rng() % (unsigned)n); };
+  auto blanks = [&] { return std::string(1 + pick(3), ' '); };
+  auto newlines = [&] { return std::string(pick(4) == 0 ? 1 + pick(2) : 0, '\n'); };
+  static const char* const values[] = {"0", "-0", "+5", "007", "-007", "2147483647", "-2147483648", "2147483648",
+                                       "999999999", "1000000000", "-999999999", "123456789012345678901234567890"};
+  std::string page = newlines();
+  const int groups = pick(7);
+  for (int g = 0; g < groups; g++) {
+    const std::string name = "m" + std::to_string(pick(3));
+    page += "# HELP " + name + (pick(2) ? " Some help." : "") + "\n" + newlines();
+    page += "# TYPE " + name + blanks() + (pick(2) ? "counter" : "gauge") + (pick(4) ? "" : blanks() + "extra") +
+            (pick(4) ? "" : blanks()) + "\n" + newlines();
+    const std::string value = pick(2) ? std::to_string((int)rng() % 100000) : values[pick(12)];
+    static const char* const suffixes[] = {"", "", "_total", "{a=\"b\"}"};
+    page += name + suffixes[pick(4)] + blanks() + value + (pick(4) ? "" : blanks() + "1700000000000") + "\n" +
+            newlines();
+  }
+  if (pick(3) == 0) page += "# HELP tail Help.\n" + std::string(pick(2) ? "# TYPE tail gauge\n" : "");
+  if (pick(2) && !page.empty() && page.back() == '\n') page.pop_back();
+  return page;
+}
+
+TEST(Parser, AsItsStepsRead) {
+  std::mt19937 rng(20260);
+  for (int i = 0; i < 500; i++) {
+    const std::string page = random_page(rng);
+    const CHARSTRING body((int)page.size(), page.data());
+    ASSERT_EQ(in_order(f_prometheus_parse_http_response(body)), in_order(parse_by_the_steps(body))) << page;
   }
 }
 
