@@ -117,7 +117,15 @@ std::vector<WireVector> build() {
            "0000010d 00 000016 " HEX_PRODUCT                     // Product-Name (269), M clear, length 22
            "00000109 40 00000c 000028af"                     // Supported-Vendor-Id (265) 10415
            HEX_VSAI),
-       "Capabilities-Exchange Request", {}},
+       "0x80, Request", "Capabilities-Exchange (257)",
+       {"AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+        "AVP: Host-IP-Address(257) l=14 f=-M- val=127.0.12.1",
+        "AVP: Vendor-Id(266) l=12 f=-M- val=0",
+        "AVP: Product-Name(269) l=22 f=--- val=HSS test suite",
+        "AVP: Supported-Vendor-Id(265) l=12 f=-M- val=10415",
+        "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",
+        "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
+        "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)"}},
       {"cea",
        ts_DIA_CEA(hbh_cer, ete_cer, 2001, "hss.localdomain", "localdomain", hss_ip, OMIT_VALUE, vendor_app_s6a)
            .valueof(),
@@ -127,28 +135,38 @@ std::vector<WireVector> build() {
            "00000101 40 00000e 0001 7f000c02 0000"           // 127.0.12.2
            "0000010a 40 00000c 00000000"
            "0000010d 00 000016 " HEX_PRODUCT "00000109 40 00000c 000028af" HEX_VSAI),
-       "Capabilities-Exchange Answer", {}},
+       "0x00", "Capabilities-Exchange (257)",
+       {"AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)",
+        "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+        "AVP: Host-IP-Address(257) l=14 f=-M- val=127.0.12.2",
+        "AVP: Vendor-Id(266) l=12 f=-M- val=0",
+        "AVP: Product-Name(269) l=22 f=--- val=HSS test suite",
+        "AVP: Supported-Vendor-Id(265) l=12 f=-M- val=10415",
+        "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",
+        "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
+        "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)"}},
       {"dwr", ts_DIA_DWR(hbh_dw, ete_dw, "mme.localdomain", "localdomain").valueof(),
        hex("01 000040 80 000118 00000000 00000002 00000003"  // length 64, R, Device-Watchdog (280)
            "00000108 40 000017 " HEX_MME "00000128 40 000013 " HEX_REALM),
-       "Device-Watchdog Request", {}},
+       "0x80, Request", "Device-Watchdog (280)", {"AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"}},
       {"dwa", ts_DIA_DWA(hbh_dw, ete_dw, 2001, "hss.localdomain", "localdomain").valueof(),
        hex("01 00004c 00 000118 00000000 00000002 00000003"  // length 76
            "0000010c 40 00000c 000007d1"
            "00000108 40 000017 " HEX_HSS "00000128 40 000013 " HEX_REALM),
-       "Device-Watchdog Answer", {}},
+       "0x00", "Device-Watchdog (280)", {"AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)", "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"}},
       {"dpr", ts_DIA_DPR(hbh_dp, ete_dp, "mme.localdomain", "localdomain", 2).valueof(),
        hex("01 00004c 80 00011a 00000000 00000004 00000005"  // length 76, R, Disconnect-Peer (282)
            "00000108 40 000017 " HEX_MME "00000128 40 000013 " HEX_REALM
            "00000111 40 00000c 00000002"),                   // Disconnect-Cause (273) DO_NOT_WANT_TO_TALK_TO_YOU
-       "Disconnect-Peer Request", {}},
+       "0x80, Request", "Disconnect-Peer (282)",
+       {"AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain", "AVP: Disconnect-Cause(273) l=12 f=-M- val=DO_NOT_WANT_TO_TALK_TO_YOU (2)"}},
       {"dpa", ts_DIA_DPA(hbh_dp, ete_dp, 2001, "hss.localdomain", "localdomain").valueof(),
        hex("01 00004c 00 00011a 00000000 00000004 00000005"
            "0000010c 40 00000c 000007d1"
            "00000108 40 000017 " HEX_HSS "00000128 40 000013 " HEX_REALM),
-       "Disconnect-Peer Answer", {}},
+       "0x00", "Disconnect-Peer (282)", {"AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)", "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"}},
       {"ulr",
-       DIAMETER_ts29_272_Templates::ts_DIA_ULR(str2hex("001010000000000"), octets(hex("111f11")),
+       DIAMETER_ts29_272_Templates::ts_DIA_ULR(str2hex("001010000000000"), octets(hex("00f110")),
                                                octets("foobar"), "mme.localdomain", "localdomain",
                                                "localdomain", hbh_ul, ete_ul)
            .valueof(),
@@ -161,8 +179,19 @@ std::vector<WireVector> build() {
            "00000001 40 000017 30303130 31303030 30303030 303030 00"  // User-Name (1) "001010000000000"
            "00000408 80 000010 000028af 000003ec"            // RAT-Type (1032), V, EUTRAN (1004)
            "0000057d c0 000010 000028af 00000002"            // ULR-Flags (1405), V M, S6a/S6d-Indicator
-           "0000057f c0 00000f 000028af 111f11 00"),         // Visited-PLMN-Id (1407), length 15
-       "3GPP-Update-Location Request", {}},
+           "0000057f c0 00000f 000028af 00f110 00"),         // Visited-PLMN-Id (1407), length 15, MCC 001 MNC 01
+       "0xc0, Request, Proxyable", "3GPP-Update-Location (316)",
+       {"AVP: Session-Id(263) l=14 f=-M- val=foobar",
+        "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",
+        "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
+        "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)",
+        "AVP: Auth-Session-State(277) l=12 f=-M- val=NO_STATE_MAINTAINED (1)",
+        "AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+        "AVP: Destination-Realm(283) l=19 f=-M- val=localdomain",
+        "AVP: User-Name(1) l=23 f=-M- val=001010000000000",
+        "AVP: RAT-Type(1032) l=16 f=V-- vnd=TGPP val=EUTRAN (1004)",
+        "AVP: ULR-Flags(1405) l=16 f=VM- vnd=TGPP val=2",
+        "AVP: Visited-PLMN-Id(1407) l=15 f=VM- vnd=TGPP val=MCC 1 , MNC 01"}},
       {"ula", ula(),
        hex("01 000220 40 00013c 01000023 000003e8 000056cc"  // length 544, P, an answer
            "00000107 40 00000e 666f6f626172 0000" HEX_VSAI
@@ -192,7 +221,41 @@ std::vector<WireVector> build() {
            "          00000418 c0 000010 000028af 00000000"  // Pre-emption-Vulnerability (1048) ENABLED
            "      " HEX_AMBR
            "  000005a6 c0 00000e 000028af 0102 0000"),       // Regional-Subscription-Zone-Code (1446), raw
-       "3GPP-Update-Location Answer", {}},
+       "0x40, Proxyable", "3GPP-Update-Location (316)",
+       {"AVP: Session-Id(263) l=14 f=-M- val=foobar",
+        "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",
+        "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
+        "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)",
+        "AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)",
+        "AVP: Auth-Session-State(277) l=12 f=-M- val=NO_STATE_MAINTAINED (1)",
+        "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+        "AVP: ULA-Flags(1406) l=16 f=VM- vnd=TGPP val=1",
+        "AVP: Subscription-Data(1400) l=392 f=VM- vnd=TGPP",
+        "  AVP: MSISDN(701) l=17 f=VM- vnd=TGPP val=21436587f9",
+        "  AVP: Network-Access-Mode(1417) l=16 f=VM- vnd=TGPP val=ONLY_PACKET (2)",
+        "  AVP: Subscriber-Status(1424) l=16 f=VM- vnd=TGPP val=SERVICE_GRANTED (0)",
+        "  AVP: Access-Restriction-Data(1426) l=16 f=VM- vnd=TGPP val=32",
+        "  AVP: AMBR(1435) l=44 f=VM- vnd=TGPP",
+        "    AVP: Max-Requested-Bandwidth-UL(516) l=16 f=VM- vnd=TGPP val=1024000",
+        "    AVP: Max-Requested-Bandwidth-DL(515) l=16 f=VM- vnd=TGPP val=2048000",
+        "  AVP: Subscribed-Periodic-RAU-TAU-Timer(1619) l=16 f=V-- vnd=TGPP val=720",
+        "  AVP: APN-Configuration-Profile(1429) l=236 f=VM- vnd=TGPP",
+        "    AVP: Context-Identifier(1423) l=16 f=VM- vnd=TGPP val=1",
+        "    AVP: All-APN-Configurations-Included-Indicator(1428) l=16 f=VM- vnd=TGPP val=ALL_APN_CONFIGURATIONS_INCLUDED (0)",
+        "    AVP: APN-Configuration(1430) l=192 f=VM- vnd=TGPP",
+        "      AVP: Context-Identifier(1423) l=16 f=VM- vnd=TGPP val=1",
+        "      AVP: PDN-Type(1456) l=16 f=VM- vnd=TGPP val=IPv4 (0)",
+        "      AVP: Service-Selection(493) l=16 f=-M- val=internet",
+        "      AVP: EPS-Subscribed-QoS-Profile(1431) l=88 f=VM- vnd=TGPP",
+        "        AVP: QoS-Class-Identifier(1028) l=16 f=VM- vnd=TGPP val=QCI_9 (9)",
+        "        AVP: Allocation-Retention-Priority(1034) l=60 f=VM- vnd=TGPP",
+        "          AVP: Priority-Level(1046) l=16 f=VM- vnd=TGPP val=8",
+        "          AVP: Pre-emption-Capability(1047) l=16 f=VM- vnd=TGPP val=PRE-EMPTION_CAPABILITY_DISABLED (1)",
+        "          AVP: Pre-emption-Vulnerability(1048) l=16 f=VM- vnd=TGPP val=PRE-EMPTION_VULNERABILITY_ENABLED (0)",
+        "      AVP: AMBR(1435) l=44 f=VM- vnd=TGPP",
+        "        AVP: Max-Requested-Bandwidth-UL(516) l=16 f=VM- vnd=TGPP val=1024000",
+        "        AVP: Max-Requested-Bandwidth-DL(515) l=16 f=VM- vnd=TGPP val=2048000",
+        "  AVP: Regional-Subscription-Zone-Code(1446) l=14 f=VM- vnd=TGPP val=0102"}},
   };
 }
 

@@ -14,8 +14,9 @@ struct WireVector {
   const char* name;  // also the file name in the fuzz corpus
   DIAMETER_Types::PDU_DIAMETER value;
   std::string wire;
-  const char* command;              // tshark's command line
-  std::vector<std::string> tshark;  // tshark's AVP lines, two spaces per level of grouping
+  const char* flags;                // tshark's reading of the header: "Flags: ..."
+  const char* command;              // "Command Code: ..."
+  std::vector<std::string> tshark;  // and of the AVPs: "AVP: ..." lines, two spaces per level of grouping
 };
 
 // CER, CEA, DWR, DWA, DPR, DPA, ULR, ULA (built once the runtime runs).
