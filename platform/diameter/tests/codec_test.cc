@@ -2,6 +2,9 @@
 // the encoder's errors, stream framing and the log notation.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "DIAMETER_Types.hh"
@@ -71,6 +74,18 @@ TEST(Vectors, EncodeByteExactAndDecodeBack) {
     ASSERT_EQ(decode(v.wire, decoded), "ok");
     EXPECT_TRUE(decoded == v.value);
     EXPECT_EQ(testkit::log_text(decoded), testkit::log_text(v.value));
+  }
+}
+
+// The fuzz target's seed corpus holds the vectors (DIAMETER_WRITE_CORPUS=1 writes them anew).
+TEST(Vectors, AreTheFuzzCorpus) {
+  for (const WireVector& v : vectors()) {
+    const std::string path = std::string(HSS_DIAMETER_CORPUS "/") + v.name;
+    if (getenv("DIAMETER_WRITE_CORPUS")) std::ofstream(path, std::ios::binary) << v.wire;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), v.wire) << path;
   }
 }
 
