@@ -52,38 +52,40 @@ const INTEGER& bound(const char* text) {
   return it->second;
 }
 
-// A number of a field, checked against its range [lo, hi] (decimal texts: INTEGER holds any size).
-const INTEGER& checked(const INTEGER& v, const char* lo, const char* hi, const std::string& what) {
-  if (!v.is_bound()) enc_error(what + " is unbound");
+// A number of a field, checked against its range [lo, hi] (decimal texts: INTEGER holds any size);
+// `what()` names the field, built only for an error.
+template <class What>
+const INTEGER& checked(const INTEGER& v, const char* lo, const char* hi, const What& what) {
+  if (!v.is_bound()) enc_error(what() + " is unbound");
   if (v < bound(lo) || v > bound(hi)) {
     char* text = v.get_val().as_string();
-    const std::string s = what + " " + text + " is out of range (" + lo + ".." + hi + ")";
+    const std::string s = what() + " " + text + " is out of range (" + lo + ".." + hi + ")";
     Free(text);
     enc_error(s);
   }
   return v;
 }
-uint32_t u32_of(const INTEGER& v, const std::string& what) {
+template <class What>
+uint32_t u32_of(const INTEGER& v, const What& what) {
   return (uint32_t)checked(v, "0", "4294967295", what).get_long_long_val();
 }
-uint64_t u64_of(const INTEGER& v, const std::string& what) {
+template <class What>
+uint64_t u64_of(const INTEGER& v, const What& what) {
   const INTEGER& c = checked(v, "0", "18446744073709551615", what);
   if (c > bound("9223372036854775807")) return (uint64_t)(c - bound("18446744073709551616")).get_long_long_val();
   return (uint64_t)c.get_long_long_val();
 }
-int64_t i64_of(const INTEGER& v, const char* lo, const char* hi, const std::string& what) {
-  return (int64_t)checked(v, lo, hi, what).get_long_long_val();
-}
-
-bool flag(const BOOLEAN& b, const std::string& what) {
-  if (!b.is_bound()) enc_error(what + " is unbound");
+template <class What>
+bool flag(const BOOLEAN& b, const What& what) {
+  if (!b.is_bound()) enc_error(what() + " is unbound");
   return (bool)b;
 }
 
 struct Writer {
   std::string out;
   void u8(uint8_t v) { out += (char)v; }
-  void u24(uint32_t v) { u8(v >> 16), u8(v >> 8), u8(v); }
+  void u16(uint32_t v) { u8(v >> 8), u8(v); }
+  void u24(uint32_t v) { u8(v >> 16), u16(v); }
   void u32(uint32_t v) { u8(v >> 24), u24(v); }
   void u64(uint64_t v) { u32((uint32_t)(v >> 32)), u32((uint32_t)v); }
   void bytes(const unsigned char* p, size_t n) { out.append((const char*)p, n); }
@@ -96,92 +98,107 @@ struct Writer {
   }
 };
 
-// Errors name the AVP by its path from the message: "AVP 1400 (Subscription-Data) > AVP 1424 (...)".
-std::string within(const std::string& path, const std::string& label) {
-  return path.empty() ? label : path + " > " + label;
-}
+// The AVP being encoded, within its parents; errors name it by this path from the message:
+// "AVP 1400 vendor 10415 (Subscription-Data) > AVP 1424 vendor 10415 (Subscriber-Status)".
+struct Path {
+  const Path* parent;
+  enum { NOTHING, CODE, LABEL } known = NOTHING;  // what is read of the AVP so far
+  uint32_t code = 0, vendor = 0;
+  bool has_vendor = false;
 
-void encode_avps(Writer& w, const AVP_list& avps, int depth, const std::string& path);
+  std::string text() const {
+    std::string own = known == NOTHING ? "AVP"
+                      : known == CODE  ? format("AVP %u", code)
+                                       : avp_label(code, has_vendor, vendor, find_avp(code, vendor));
+    return parent ? parent->text() + " > " + own : own;
+  }
+  // "<path>: <what>", for the lazy field names.
+  auto field(const char* what) const {
+    return [this, what] { return text() + ": " + what; };
+  }
+};
 
-void encode_data(Writer& w, const AVP_Data& data, int depth, const std::string& label) {
-  if (!data.is_bound()) enc_error(label + ": data is unbound");
+void encode_avps(Writer& w, const AVP_list& avps, int depth, const Path* parent);
+
+void encode_data(Writer& w, const AVP_Data& data, int depth, const Path& path) {
   switch (data.get_selection()) {
     case AVP_Data::ALT_unsigned32:
-      w.u32(u32_of(data.unsigned32(), label + ": unsigned32 value"));
+      w.u32(u32_of(data.unsigned32(), path.field("unsigned32 value")));
       break;
     case AVP_Data::ALT_unsigned64:
-      w.u64(u64_of(data.unsigned64(), label + ": unsigned64 value"));
+      w.u64(u64_of(data.unsigned64(), path.field("unsigned64 value")));
       break;
     case AVP_Data::ALT_integer32:
-      w.u32((uint32_t)i64_of(data.integer32(), "-2147483648", "2147483647", label + ": integer32 value"));
+      w.u32((uint32_t)checked(data.integer32(), "-2147483648", "2147483647", path.field("integer32 value"))
+                .get_long_long_val());
       break;
     case AVP_Data::ALT_integer64:
-      w.u64((uint64_t)i64_of(data.integer64(), "-9223372036854775808", "9223372036854775807",
-                             label + ": integer64 value"));
+      w.u64((uint64_t)checked(data.integer64(), "-9223372036854775808", "9223372036854775807",
+                              path.field("integer64 value"))
+                .get_long_long_val());
       break;
     case AVP_Data::ALT_octets:
-      if (!data.octets().is_bound()) enc_error(label + ": octets are unbound");
+      if (!data.octets().is_bound()) enc_error(path.field("octets")() + " are unbound");
       w.octets(data.octets());
       break;
     case AVP_Data::ALT_raw:
-      if (!data.raw().is_bound()) enc_error(label + ": raw octets are unbound");
+      if (!data.raw().is_bound()) enc_error(path.field("raw octets")() + " are unbound");
       w.octets(data.raw());
       break;
     case AVP_Data::ALT_text: {
       std::string utf8;
-      if (!wire::to_utf8(data.text(), utf8)) enc_error(label + ": text is unbound or not Unicode");
+      if (!wire::to_utf8(data.text(), utf8)) enc_error(path.field("text is unbound or not Unicode")());
       w.bytes((const unsigned char*)utf8.data(), utf8.size());
       break;
     }
     case AVP_Data::ALT_address: {
       const AVP_Address& a = data.address();
-      w.u8(0), w.u8(0);  // room for the family
-      const uint32_t family = (uint32_t)checked(a.family(), "0", "65535", label + ": address family").get_long_long_val();
-      w.out[w.out.size() - 2] = (char)(family >> 8), w.out[w.out.size() - 1] = (char)family;
-      if (!a.address().is_bound()) enc_error(label + ": address is unbound");
+      w.u16((uint32_t)checked(a.family(), "0", "65535", path.field("address family")).get_long_long_val());
+      if (!a.address().is_bound()) enc_error(path.field("address")() + " is unbound");
       w.octets(a.address());
       break;
     }
     case AVP_Data::ALT_grouped:
       if (depth >= max_group_depth)
-        enc_error(label + format(": grouped AVPs nested deeper than %d levels", max_group_depth));
-      encode_avps(w, data.grouped(), depth + 1, label);
+        enc_error(path.text() + format(": grouped AVPs nested deeper than %d levels", max_group_depth));
+      encode_avps(w, data.grouped(), depth + 1, &path);
       break;
     default:
-      enc_error(label + ": data is unbound");
+      enc_error(path.field("data")() + " is unbound");
   }
 }
 
-void encode_avp(Writer& w, const GenericAVP& avp, int depth, const std::string& path) {
-  const std::string at = within(path, "AVP");
-  if (!avp.is_bound()) enc_error(at + " is unbound");
-  const uint32_t code = u32_of(avp.code(), at + " code");
-  const std::string coded = within(path, format("AVP %u", code));
+void encode_avp(Writer& w, const GenericAVP& avp, int depth, const Path* parent) {
+  Path path{parent};
+  if (!avp.is_bound()) enc_error(path.text() + " is unbound");
+  path.code = u32_of(avp.code(), [&] { return path.text() + " code"; });
+  path.known = Path::CODE;
   const AVP_Flags& flags = avp.flags();
-  const bool v = flag(flags.v(), coded + ": flag v");
-  const bool m = flag(flags.m(), coded + ": flag m");
-  const bool p = flag(flags.p(), coded + ": flag p");
-  if (!avp.vendor_id().is_bound()) enc_error(coded + ": vendor_id is unbound");
-  const bool has_vendor = avp.vendor_id().ispresent();
-  if (has_vendor != v)
-    enc_error(coded + (has_vendor ? " has a vendor_id without the V flag" : " has the V flag without a vendor_id"));
-  const uint32_t vendor = has_vendor ? u32_of(avp.vendor_id()(), coded + ": vendor_id") : 0;
-  const std::string label = within(path, avp_label(code, has_vendor, vendor, find_avp(code, vendor)));
+  const bool v = flag(flags.v(), path.field("flag v"));
+  const bool m = flag(flags.m(), path.field("flag m"));
+  const bool p = flag(flags.p(), path.field("flag p"));
+  if (!avp.vendor_id().is_bound()) enc_error(path.field("vendor_id")() + " is unbound");
+  path.has_vendor = avp.vendor_id().ispresent();
+  if (path.has_vendor != v)
+    enc_error(path.text() +
+              (path.has_vendor ? " has a vendor_id without the V flag" : " has the V flag without a vendor_id"));
+  if (path.has_vendor) path.vendor = u32_of(avp.vendor_id()(), path.field("vendor_id"));
+  path.known = Path::LABEL;
   const size_t start = w.out.size();
-  w.u32(code);
+  w.u32(path.code);
   w.u8((v ? AVP_V : 0) | (m ? AVP_M : 0) | (p ? AVP_P : 0));
   w.u24(0);
-  if (v) w.u32(vendor);
-  encode_data(w, avp.data(), depth, label);
+  if (v) w.u32(path.vendor);
+  encode_data(w, avp.data(), depth, path);
   const size_t length = w.out.size() - start;
-  if ((long)length > max_avp_length) enc_error(label + format(": length %zu is too long for an AVP", length));
+  if ((long)length > max_avp_length) enc_error(path.text() + format(": length %zu is too long for an AVP", length));
   w.put_u24(start + 5, (uint32_t)length);
   w.pad();
 }
 
-void encode_avps(Writer& w, const AVP_list& avps, int depth, const std::string& path) {
-  if (!avps.is_bound()) enc_error(within(path, "the AVP list") + " is unbound");
-  for (int i = 0; i < avps.size_of(); i++) encode_avp(w, avps[i], depth, path);
+void encode_avps(Writer& w, const AVP_list& avps, int depth, const Path* parent) {
+  if (!avps.is_bound()) enc_error((parent ? parent->text() + ": the AVP list" : std::string("the AVP list")) + " is unbound");
+  for (int i = 0; i < avps.size_of(); i++) encode_avp(w, avps[i], depth, parent);
 }
 
 // --- Decoder ---
@@ -330,15 +347,16 @@ bool check_header(const unsigned char* data, size_t len, long& length, std::stri
 OCTETSTRING enc_PDU_DIAMETER(const PDU_DIAMETER& pdu) {
   if (!pdu.is_bound()) enc_error("unbound message");
   Writer w;
-  const uint32_t version = u32_of(pdu.version(), "version");
+  auto name = [](const char* field) { return [field] { return std::string(field); }; };
+  const uint32_t version = u32_of(pdu.version(), name("version"));
   if (version > 255) enc_error(format("version %u is out of range (0..255)", version));
   w.u8((uint8_t)version);
   w.u24(0);
   const Command_Flags& f = pdu.flags();
-  w.u8((flag(f.r(), "flag r") ? CMD_R : 0) | (flag(f.p(), "flag p") ? CMD_P : 0) |
-       (flag(f.e(), "flag e") ? CMD_E : 0) | (flag(f.t(), "flag t") ? CMD_T : 0));
-  w.u24((uint32_t)checked(pdu.command_code(), "0", "16777215", "command_code").get_long_long_val());
-  w.u32(u32_of(pdu.application_id(), "application_id"));
+  w.u8((flag(f.r(), name("flag r")) ? CMD_R : 0) | (flag(f.p(), name("flag p")) ? CMD_P : 0) |
+       (flag(f.e(), name("flag e")) ? CMD_E : 0) | (flag(f.t(), name("flag t")) ? CMD_T : 0));
+  w.u24((uint32_t)checked(pdu.command_code(), "0", "16777215", name("command_code")).get_long_long_val());
+  w.u32(u32_of(pdu.application_id(), name("application_id")));
   const std::pair<const OCTETSTRING*, const char*> ids[] = {{&pdu.hop_by_hop_id(), "hop_by_hop_id"},
                                                             {&pdu.end_to_end_id(), "end_to_end_id"}};
   for (const auto& id : ids) {
@@ -347,7 +365,7 @@ OCTETSTRING enc_PDU_DIAMETER(const PDU_DIAMETER& pdu) {
       enc_error(format("%s of %d octets (4 expected)", id.second, id.first->lengthof()));
     w.octets(*id.first);
   }
-  encode_avps(w, pdu.avps(), 0, "");
+  encode_avps(w, pdu.avps(), 0, nullptr);
   if ((long)w.out.size() > max_message_length)
     enc_error(format("message of %zu octets is above the maximum of %ld octets", w.out.size(), max_message_length));
   w.put_u24(1, (uint32_t)w.out.size());
