@@ -14,7 +14,8 @@ void append(AVP_list& avps, const GenericAVP& avp) { avps[avps.size_of()] = avp;
 
 // Origin-Host and Origin-Realm, after the Result-Code of an answer.
 AVP_list identities(const INTEGER* result_code, const CHARSTRING& origin_host, const CHARSTRING& origin_realm) {
-  AVP_list avps = f_AVP_list({ts_AVP_text(avp::Origin_Host, origin_host), ts_AVP_text(avp::Origin_Realm, origin_realm)});
+  AVP_list avps =
+      f_AVP_list({ts_AVP_text(avp::Origin_Host, origin_host), ts_AVP_text(avp::Origin_Realm, origin_realm)});
   return result_code ? f_AVP_list({ts_AVP_int(avp::Result_Code, *result_code)}) + avps : avps;
 }
 

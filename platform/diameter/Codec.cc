@@ -197,7 +197,7 @@ void encode_avp(Writer& w, const GenericAVP& avp, int depth, const Path* parent)
 }
 
 void encode_avps(Writer& w, const AVP_list& avps, int depth, const Path* parent) {
-  if (!avps.is_bound()) enc_error((parent ? parent->text() + ": the AVP list" : std::string("the AVP list")) + " is unbound");
+  if (!avps.is_bound()) enc_error((parent ? parent->text() + ": " : std::string()) + "the AVP list is unbound");
   for (int i = 0; i < avps.size_of(); i++) encode_avp(w, avps[i], depth, parent);
 }
 

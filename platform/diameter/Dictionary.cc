@@ -4,7 +4,8 @@
 namespace DIAMETER_Types {
 
 namespace avp {
-#define DIAMETER_AVP_DEFINE(ID, NAME, CODE, VENDOR, TYPE, M) extern const AvpDef ID = {CODE, VENDOR, NAME, AvpType::TYPE, M};
+#define DIAMETER_AVP_DEFINE(ID, NAME, CODE, VENDOR, TYPE, M) \
+  extern const AvpDef ID = {CODE, VENDOR, NAME, AvpType::TYPE, M};
 DIAMETER_AVPS(DIAMETER_AVP_DEFINE)
 #undef DIAMETER_AVP_DEFINE
 }  // namespace avp

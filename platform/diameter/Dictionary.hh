@@ -95,7 +95,8 @@ struct AvpDef {
   X(Operator_Determined_Barring, "Operator-Determined-Barring", 1425, vendor_3gpp, Unsigned32, true)            \
   X(Access_Restriction_Data, "Access-Restriction-Data", 1426, vendor_3gpp, Unsigned32, true)                    \
   X(APN_OI_Replacement, "APN-OI-Replacement", 1427, vendor_3gpp, UTF8String, true)                              \
-  X(All_APN_Configurations_Included_Indicator, "All-APN-Configurations-Included-Indicator", 1428, vendor_3gpp, Enumerated, true)\
+  X(All_APN_Configurations_Included_Indicator, "All-APN-Configurations-Included-Indicator", 1428, vendor_3gpp,      \
+    Enumerated, true)                                                                                              \
   X(APN_Configuration_Profile, "APN-Configuration-Profile", 1429, vendor_3gpp, Grouped, true)                   \
   X(APN_Configuration, "APN-Configuration", 1430, vendor_3gpp, Grouped, true)                                   \
   X(EPS_Subscribed_QoS_Profile, "EPS-Subscribed-QoS-Profile", 1431, vendor_3gpp, Grouped, true)                 \

@@ -48,11 +48,12 @@ GenericAVP avp(long long code, bool v, bool m, long long vendor, const AVP_Data&
   if (v) a.vendor_id() = vend;
   return a;
 }
-AVP_Data raw(const char* data_hex) {
+AVP_Data raw_of(const std::string& data) {
   AVP_Data d;
-  d.raw() = octets(hex(data_hex));
+  d.raw() = octets(data);
   return d;
 }
+AVP_Data raw(const char* data_hex) { return raw_of(hex(data_hex)); }
 AVP_Data unsigned64(const char* decimal) {
   AVP_Data d;
   d.unsigned64() = INTEGER(decimal);
@@ -364,7 +365,8 @@ TEST(Codec, EncoderErrors) {
        "range (0..18446744073709551615)."},
       {"integer64 past 63 bits",
        [&] {
-         return with_avp(avp(5, false, false, 0, data([](AVP_Data& d) { d.integer64() = INTEGER("9223372036854775808"); })));
+         return with_avp(
+             avp(5, false, false, 0, data([](AVP_Data& d) { d.integer64() = INTEGER("9223372036854775808"); })));
        },
        "Diameter encoder: AVP 5: integer64 value 9223372036854775808 is out of range "
        "(-9223372036854775808..9223372036854775807)."},
@@ -379,7 +381,8 @@ TEST(Codec, EncoderErrors) {
        "Diameter encoder: AVP 268 (Result-Code): data is unbound."},
       {"error inside a grouped AVP named by its path",
        [&] {
-         return with_avp(ts_AVP_grouped(avp::Subscription_Data, f_AVP_list({ts_AVP_int(avp::Subscriber_Status, INTEGER("4294967296"))})));
+         return with_avp(ts_AVP_grouped(avp::Subscription_Data,
+                                        f_AVP_list({ts_AVP_int(avp::Subscriber_Status, INTEGER("4294967296"))})));
        },
        "Diameter encoder: AVP 1400 vendor 10415 (Subscription-Data) > AVP 1424 vendor 10415 (Subscriber-Status): "
        "integer32 value 4294967296 is out of range (-2147483648..2147483647)."},
@@ -390,10 +393,10 @@ TEST(Codec, EncoderErrors) {
        "(Proxy-Info) > AVP 284 (Proxy-Info) > AVP 284 (Proxy-Info) > AVP 284 (Proxy-Info) > AVP 284 (Proxy-Info): "
        "grouped AVPs nested deeper than 16 levels."},
       {"AVP longer than its length field",
-       [&] { return with_avp(avp(9, false, false, 0, data([](AVP_Data& d) { d.raw() = octets(std::string(1 << 24, 'x')); }))); },
+       [&] { return with_avp(avp(9, false, false, 0, raw_of(std::string(1 << 24, 'x')))); },
        "Diameter encoder: AVP 9: length 16777224 is too long for an AVP."},
       {"message past the maximum",
-       [&] { return with_avp(avp(9, false, false, 0, data([](AVP_Data& d) { d.raw() = octets(std::string(1 << 20, 'x')); }))); },
+       [&] { return with_avp(avp(9, false, false, 0, raw_of(std::string(1 << 20, 'x')))); },
        "Diameter encoder: message of 1048604 octets is above the maximum of 1048576 octets."},
   };
   for (const Case& c : cases) {

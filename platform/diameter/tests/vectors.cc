@@ -48,6 +48,12 @@ namespace {
   "  00000204 c0 000010 000028af 000fa000"    \
   "  00000203 c0 000010 000028af 001f4000"
 
+// How tshark shows the identities and a Result-Code 2001.
+#define TS_MME "AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain"
+#define TS_HSS "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain"
+#define TS_REALM "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"
+#define TS_SUCCESS "AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)"
+
 const OCTETSTRING hbh_cer = octets(hex("11223344")), ete_cer = octets(hex("55667788"));
 const OCTETSTRING hbh_dw = octets(hex("00000002")), ete_dw = octets(hex("00000003"));
 const OCTETSTRING hbh_dp = octets(hex("00000004")), ete_dp = octets(hex("00000005"));
@@ -118,7 +124,7 @@ std::vector<WireVector> build() {
            "00000109 40 00000c 000028af"                     // Supported-Vendor-Id (265) 10415
            HEX_VSAI),
        "0x80, Request", "Capabilities-Exchange (257)",
-       {"AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+       {TS_MME, TS_REALM,
         "AVP: Host-IP-Address(257) l=14 f=-M- val=127.0.12.1",
         "AVP: Vendor-Id(266) l=12 f=-M- val=0",
         "AVP: Product-Name(269) l=22 f=--- val=HSS test suite",
@@ -136,8 +142,8 @@ std::vector<WireVector> build() {
            "0000010a 40 00000c 00000000"
            "0000010d 00 000016 " HEX_PRODUCT "00000109 40 00000c 000028af" HEX_VSAI),
        "0x00", "Capabilities-Exchange (257)",
-       {"AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)",
-        "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+       {TS_SUCCESS,
+        TS_HSS, TS_REALM,
         "AVP: Host-IP-Address(257) l=14 f=-M- val=127.0.12.2",
         "AVP: Vendor-Id(266) l=12 f=-M- val=0",
         "AVP: Product-Name(269) l=22 f=--- val=HSS test suite",
@@ -148,23 +154,23 @@ std::vector<WireVector> build() {
       {"dwr", ts_DIA_DWR(hbh_dw, ete_dw, "mme.localdomain", "localdomain").valueof(),
        hex("01 000040 80 000118 00000000 00000002 00000003"  // length 64, R, Device-Watchdog (280)
            "00000108 40 000017 " HEX_MME "00000128 40 000013 " HEX_REALM),
-       "0x80, Request", "Device-Watchdog (280)", {"AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"}},
+       "0x80, Request", "Device-Watchdog (280)", {TS_MME, TS_REALM}},
       {"dwa", ts_DIA_DWA(hbh_dw, ete_dw, 2001, "hss.localdomain", "localdomain").valueof(),
        hex("01 00004c 00 000118 00000000 00000002 00000003"  // length 76
            "0000010c 40 00000c 000007d1"
            "00000108 40 000017 " HEX_HSS "00000128 40 000013 " HEX_REALM),
-       "0x00", "Device-Watchdog (280)", {"AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)", "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"}},
+       "0x00", "Device-Watchdog (280)", {TS_SUCCESS, TS_HSS, TS_REALM}},
       {"dpr", ts_DIA_DPR(hbh_dp, ete_dp, "mme.localdomain", "localdomain", 2).valueof(),
        hex("01 00004c 80 00011a 00000000 00000004 00000005"  // length 76, R, Disconnect-Peer (282)
            "00000108 40 000017 " HEX_MME "00000128 40 000013 " HEX_REALM
            "00000111 40 00000c 00000002"),                   // Disconnect-Cause (273) DO_NOT_WANT_TO_TALK_TO_YOU
        "0x80, Request", "Disconnect-Peer (282)",
-       {"AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain", "AVP: Disconnect-Cause(273) l=12 f=-M- val=DO_NOT_WANT_TO_TALK_TO_YOU (2)"}},
+       {TS_MME, TS_REALM, "AVP: Disconnect-Cause(273) l=12 f=-M- val=DO_NOT_WANT_TO_TALK_TO_YOU (2)"}},
       {"dpa", ts_DIA_DPA(hbh_dp, ete_dp, 2001, "hss.localdomain", "localdomain").valueof(),
        hex("01 00004c 00 00011a 00000000 00000004 00000005"
            "0000010c 40 00000c 000007d1"
            "00000108 40 000017 " HEX_HSS "00000128 40 000013 " HEX_REALM),
-       "0x00", "Disconnect-Peer (282)", {"AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)", "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"}},
+       "0x00", "Disconnect-Peer (282)", {TS_SUCCESS, TS_HSS, TS_REALM}},
       {"ulr",
        DIAMETER_ts29_272_Templates::ts_DIA_ULR(str2hex("001010000000000"), octets(hex("00f110")),
                                                octets("foobar"), "mme.localdomain", "localdomain",
@@ -186,7 +192,7 @@ std::vector<WireVector> build() {
         "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
         "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)",
         "AVP: Auth-Session-State(277) l=12 f=-M- val=NO_STATE_MAINTAINED (1)",
-        "AVP: Origin-Host(264) l=23 f=-M- val=mme.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+        TS_MME, TS_REALM,
         "AVP: Destination-Realm(283) l=19 f=-M- val=localdomain",
         "AVP: User-Name(1) l=23 f=-M- val=001010000000000",
         "AVP: RAT-Type(1032) l=16 f=V-- vnd=TGPP val=EUTRAN (1004)",
@@ -226,9 +232,9 @@ std::vector<WireVector> build() {
         "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",
         "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
         "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)",
-        "AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)",
+        TS_SUCCESS,
         "AVP: Auth-Session-State(277) l=12 f=-M- val=NO_STATE_MAINTAINED (1)",
-        "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain", "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain",
+        TS_HSS, TS_REALM,
         "AVP: ULA-Flags(1406) l=16 f=VM- vnd=TGPP val=1",
         "AVP: Subscription-Data(1400) l=392 f=VM- vnd=TGPP",
         "  AVP: MSISDN(701) l=17 f=VM- vnd=TGPP val=21436587f9",
@@ -241,7 +247,8 @@ std::vector<WireVector> build() {
         "  AVP: Subscribed-Periodic-RAU-TAU-Timer(1619) l=16 f=V-- vnd=TGPP val=720",
         "  AVP: APN-Configuration-Profile(1429) l=236 f=VM- vnd=TGPP",
         "    AVP: Context-Identifier(1423) l=16 f=VM- vnd=TGPP val=1",
-        "    AVP: All-APN-Configurations-Included-Indicator(1428) l=16 f=VM- vnd=TGPP val=ALL_APN_CONFIGURATIONS_INCLUDED (0)",
+        "    AVP: All-APN-Configurations-Included-Indicator(1428) l=16 f=VM- vnd=TGPP "
+        "val=ALL_APN_CONFIGURATIONS_INCLUDED (0)",
         "    AVP: APN-Configuration(1430) l=192 f=VM- vnd=TGPP",
         "      AVP: Context-Identifier(1423) l=16 f=VM- vnd=TGPP val=1",
         "      AVP: PDN-Type(1456) l=16 f=VM- vnd=TGPP val=IPv4 (0)",
