@@ -73,6 +73,14 @@ GenericAVP_template expected(const AvpDef& def, const AVP_Data_template& data) {
   return t;
 }
 
+// Data (a value or a template) of alternative S.
+template <class Data, int S, class V>
+Data data_of(const V& v) {
+  Data d;
+  d.template alternative<S>() = v;
+  return d;
+}
+
 // The data alternative of an integer type, on a value or a template.
 template <class Data, class Int>
 Data integer_data(const AvpDef& def, const Int& value) {
@@ -98,57 +106,34 @@ Data integer_data(const AvpDef& def, const Int& value) {
 GenericAVP ts_AVP_int(const AvpDef& def, const INTEGER& value) {
   return sent(of_kind(def, Kind::Integer, "an integer"), integer_data<AVP_Data>(def, value));
 }
-
 GenericAVP ts_AVP_octets(const AvpDef& def, const OCTETSTRING& value) {
-  AVP_Data d;
-  d.octets() = value;
-  return sent(of_kind(def, Kind::Octets, "octets"), d);
+  return sent(of_kind(def, Kind::Octets, "octets"), data_of<AVP_Data, AVP_Data::ALT_octets>(value));
 }
-
 GenericAVP ts_AVP_text(const AvpDef& def, const UNIVERSAL_CHARSTRING& value) {
-  AVP_Data d;
-  d.text() = value;
-  return sent(of_kind(def, Kind::Text, "text"), d);
+  return sent(of_kind(def, Kind::Text, "text"), data_of<AVP_Data, AVP_Data::ALT_text>(value));
 }
-
 GenericAVP ts_AVP_address(const AvpDef& def, const AVP_Address& value) {
-  AVP_Data d;
-  d.address() = value;
-  return sent(of_kind(def, Kind::Address, "an address"), d);
+  return sent(of_kind(def, Kind::Address, "an address"), data_of<AVP_Data, AVP_Data::ALT_address>(value));
 }
-
 GenericAVP ts_AVP_grouped(const AvpDef& def, const AVP_list& children) {
-  AVP_Data d;
-  d.grouped() = children;
-  return sent(of_kind(def, Kind::Grouped, "grouped"), d);
+  return sent(of_kind(def, Kind::Grouped, "grouped"), data_of<AVP_Data, AVP_Data::ALT_grouped>(children));
 }
 
 GenericAVP_template tr_AVP_int(const AvpDef& def, const INTEGER_template& value) {
   return expected(of_kind(def, Kind::Integer, "an integer"), integer_data<AVP_Data_template>(def, value));
 }
-
 GenericAVP_template tr_AVP_octets(const AvpDef& def, const OCTETSTRING_template& value) {
-  AVP_Data_template d;
-  d.octets() = value;
-  return expected(of_kind(def, Kind::Octets, "octets"), d);
+  return expected(of_kind(def, Kind::Octets, "octets"), data_of<AVP_Data_template, AVP_Data::ALT_octets>(value));
 }
-
 GenericAVP_template tr_AVP_text(const AvpDef& def, const UNIVERSAL_CHARSTRING_template& value) {
-  AVP_Data_template d;
-  d.text() = value;
-  return expected(of_kind(def, Kind::Text, "text"), d);
+  return expected(of_kind(def, Kind::Text, "text"), data_of<AVP_Data_template, AVP_Data::ALT_text>(value));
 }
-
 GenericAVP_template tr_AVP_address(const AvpDef& def, const AVP_Address_template& value) {
-  AVP_Data_template d;
-  d.address() = value;
-  return expected(of_kind(def, Kind::Address, "an address"), d);
+  return expected(of_kind(def, Kind::Address, "an address"),
+                  data_of<AVP_Data_template, AVP_Data::ALT_address>(value));
 }
-
 GenericAVP_template tr_AVP_grouped(const AvpDef& def, const AVP_list_template& children) {
-  AVP_Data_template d;
-  d.grouped() = children;
-  return expected(of_kind(def, Kind::Grouped, "grouped"), d);
+  return expected(of_kind(def, Kind::Grouped, "grouped"), data_of<AVP_Data_template, AVP_Data::ALT_grouped>(children));
 }
 
 AVP_list f_AVP_list(std::initializer_list<GenericAVP> avps) {

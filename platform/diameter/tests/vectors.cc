@@ -53,6 +53,13 @@ namespace {
 #define TS_HSS "AVP: Origin-Host(264) l=23 f=-M- val=hss.localdomain"
 #define TS_REALM "AVP: Origin-Realm(296) l=19 f=-M- val=localdomain"
 #define TS_SUCCESS "AVP: Result-Code(268) l=12 f=-M- val=DIAMETER_SUCCESS (2001)"
+// The capabilities after the Host-IP-Address in a CER and a CEA.
+#define TS_CAPABILITIES                                                             \
+  "AVP: Vendor-Id(266) l=12 f=-M- val=0", "AVP: Product-Name(269) l=22 f=--- val=HSS test suite", \
+      "AVP: Supported-Vendor-Id(265) l=12 f=-M- val=10415",                                     \
+      "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",                                     \
+      "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",                                              \
+      "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)"
 
 const OCTETSTRING hbh_cer = octets(hex("11223344")), ete_cer = octets(hex("55667788"));
 const OCTETSTRING hbh_dw = octets(hex("00000002")), ete_dw = octets(hex("00000003"));
@@ -126,12 +133,7 @@ std::vector<WireVector> build() {
        "0x80, Request", "Capabilities-Exchange (257)",
        {TS_MME, TS_REALM,
         "AVP: Host-IP-Address(257) l=14 f=-M- val=127.0.12.1",
-        "AVP: Vendor-Id(266) l=12 f=-M- val=0",
-        "AVP: Product-Name(269) l=22 f=--- val=HSS test suite",
-        "AVP: Supported-Vendor-Id(265) l=12 f=-M- val=10415",
-        "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",
-        "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
-        "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)"}},
+        TS_CAPABILITIES}},
       {"cea",
        ts_DIA_CEA(hbh_cer, ete_cer, 2001, "hss.localdomain", "localdomain", hss_ip, OMIT_VALUE, vendor_app_s6a)
            .valueof(),
@@ -145,12 +147,7 @@ std::vector<WireVector> build() {
        {TS_SUCCESS,
         TS_HSS, TS_REALM,
         "AVP: Host-IP-Address(257) l=14 f=-M- val=127.0.12.2",
-        "AVP: Vendor-Id(266) l=12 f=-M- val=0",
-        "AVP: Product-Name(269) l=22 f=--- val=HSS test suite",
-        "AVP: Supported-Vendor-Id(265) l=12 f=-M- val=10415",
-        "AVP: Vendor-Specific-Application-Id(260) l=32 f=-M-",
-        "  AVP: Vendor-Id(266) l=12 f=-M- val=10415",
-        "  AVP: Auth-Application-Id(258) l=12 f=-M- val=3GPP S6a/S6d (16777251)"}},
+        TS_CAPABILITIES}},
       {"dwr", ts_DIA_DWR(hbh_dw, ete_dw, "mme.localdomain", "localdomain").valueof(),
        hex("01 000040 80 000118 00000000 00000002 00000003"  // length 64, R, Device-Watchdog (280)
            "00000108 40 000017 " HEX_MME "00000128 40 000013 " HEX_REALM),
