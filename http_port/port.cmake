@@ -25,15 +25,12 @@ if(NOT HSS_SANITIZE)
   set(HTTP_PT_PEERS ${CMAKE_CURRENT_BINARY_DIR}/peers)
   set(PEERS ${HTTP_PT_PEERS})
   configure_file(tests/HTTPmsg_PT_Tests.cfg.in ${CMAKE_CURRENT_BINARY_DIR}/HTTPmsg_PT_Tests.cfg @ONLY)
-  set(peers_script ${CMAKE_CURRENT_SOURCE_DIR}/tests/HTTPmsg_PT_Tests_peers.py)
-  add_test(NAME http_socket_port_peers_start COMMAND ${HSS_PYTHON} ${peers_script} start ${HTTP_PT_PEERS})
-  add_test(NAME http_socket_port_peers_stop COMMAND ${HSS_PYTHON} ${peers_script} stop ${HTTP_PT_PEERS})
-  set_tests_properties(http_socket_port_peers_start PROPERTIES FIXTURES_SETUP http_socket_port_peers)
-  set_tests_properties(http_socket_port_peers_stop PROPERTIES FIXTURES_CLEANUP http_socket_port_peers)
+  hss_peers_fixture(http_socket_port_peers ${CMAKE_CURRENT_SOURCE_DIR}/tests/HTTPmsg_PT_Tests_peers.py
+                    ${HTTP_PT_PEERS})
 
   function(http_socket_port_run name)
-    hss_parallel_test(NAME ${name} CONFIG ${CMAKE_CURRENT_BINARY_DIR}/HTTPmsg_PT_Tests.cfg TIMEOUT 60 ${ARGN})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED http_socket_port_peers)
+    hss_parallel_test(NAME ${name} CONFIG ${CMAKE_CURRENT_BINARY_DIR}/HTTPmsg_PT_Tests.cfg TIMEOUT 60
+                      FIXTURE http_socket_port_peers ${ARGN})
   endfunction()
 
   set(unsupported use_connection_ASPs no_such_parameter server_mode local_port local_address remote_address

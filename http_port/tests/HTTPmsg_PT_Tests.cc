@@ -53,6 +53,10 @@ static HTTPmsg_PT PEER("PEER");
 
 static INTEGER mp_nginx_port(0), mp_nginx_tls_port(0), mp_http10_port(0);
 static CHARSTRING mp_peers("");  // the fixture's folder: certificates and the files nginx serves
+static const testkit::Modulepar moduleparams[] = {{"mp_nginx_port", mp_nginx_port},
+                                                  {"mp_nginx_tls_port", mp_nginx_tls_port},
+                                                  {"mp_http10_port", mp_http10_port},
+                                                  {"mp_peers", mp_peers}};
 
 static const double step_timeout = 5.0;
 
@@ -726,27 +730,12 @@ static void add_testcases(std::index_sequence<I...>) {
 static void pre_init_module() {
   HTTPmsg_PortType::module_object.pre_init_module();
   add_testcases(std::make_index_sequence<n_cases>());
-  for (const char* p : {"mp_nginx_port", "mp_nginx_tls_port", "mp_http10_port", "mp_peers"}) module_object.add_modulepar(p);
+  testkit::add_moduleparams(module_object, moduleparams);
 }
 
 static void post_init_module() { HTTPmsg_PortType::module_object.post_init_module(); }
 
-static boolean set_module_param(Module_Param& param) {
-  const char* const par_name = param.get_id()->get_current_name();
-  const std::pair<const char*, INTEGER*> ints[] = {
-      {"mp_nginx_port", &mp_nginx_port}, {"mp_nginx_tls_port", &mp_nginx_tls_port}, {"mp_http10_port", &mp_http10_port}};
-  for (const auto& p : ints) {
-    if (!strcmp(par_name, p.first)) {
-      p.second->set_param(param);
-      return TRUE;
-    }
-  }
-  if (!strcmp(par_name, "mp_peers")) {
-    mp_peers.set_param(param);
-    return TRUE;
-  }
-  return FALSE;
-}
+static boolean set_module_param(Module_Param& param) { return testkit::set_moduleparam(param, moduleparams); }
 
 static boolean init_comp_type(const char* component_type, boolean) {
   return testkit::init_ports(component_type, {"MTC_CT", "HTTP_CT"}, {&HTTP, &PEER});

@@ -11,20 +11,16 @@
 import os
 import shutil
 import signal
-import socket
 import socketserver
 import subprocess
 import sys
-import time
 
-NGINX = shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin") or "/usr/sbin/nginx"
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+import peers  # noqa: E402
+from peers import free_port, stop, wait_ready  # noqa: E402
+
 PASSWORD = "key-pass-HTTPmsg"  # the TLS server key's password; must never show in a log
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def run(*argv):
@@ -57,38 +53,13 @@ def page():
 
 
 def nginx_conf(d, port, tls_port):
-    return f"""daemon off;
-master_process off;
-error_log {d}/error.log;
-pid {d}/nginx.pid;
-events {{ worker_connections 64; }}
-http {{
-  access_log off;
-  client_body_temp_path tmp; proxy_temp_path tmp; fastcgi_temp_path tmp; uwsgi_temp_path tmp; scgi_temp_path tmp;
-  types {{ text/plain txt; }}
-  server {{
-    listen 127.0.0.1:{port};
+    return peers.nginx_conf(d, "text/plain txt;", f"""    listen 127.0.0.1:{port};
     listen 127.0.0.1:{tls_port} ssl;
     ssl_certificate {d}/certs/server.pem;
     ssl_certificate_key {d}/certs/server.key;
     root {d}/www;
     # Server-side includes drop the file's length: the page goes chunked.
-    location /ssi/ {{ ssi on; ssi_types *; }}
-  }}
-}}
-"""
-
-
-def wait_ready(port, proc, what):
-    for _ in range(250):
-        if proc.poll() is not None:
-            sys.exit(f"{what} ended at start (exit {proc.returncode})")
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            return
-        except OSError:
-            time.sleep(0.02)
-    sys.exit(f"{what} does not accept connections on port {port}")
+    location /ssi/ {{ ssi on; ssi_types *; }}""")
 
 
 def start(d):
@@ -105,12 +76,9 @@ def start(d):
     with open(f"{d}/nginx.conf", "w") as f:
         f.write(nginx_conf(d, port, tls_port))
     log = open(f"{d}/peers.log", "w")
-    nginx = subprocess.Popen([NGINX, "-p", d, "-c", f"{d}/nginx.conf", "-e", f"{d}/error.log"], cwd=d,
-                             stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-    http10 = subprocess.Popen([sys.executable, os.path.abspath(__file__), "http10", str(http10_port)], cwd=d,
-                              stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
-    with open(f"{d}/pids", "w") as f:
-        f.write(f"{nginx.pid}\n{http10.pid}\n")
+    nginx = peers.spawn([peers.NGINX, "-p", d, "-c", f"{d}/nginx.conf", "-e", f"{d}/error.log"], d, log)
+    http10 = peers.spawn([sys.executable, os.path.abspath(__file__), "http10", str(http10_port)], d, log)
+    peers.write_pids(d, [nginx, http10])
     wait_ready(port, nginx, "nginx")
     wait_ready(tls_port, nginx, "nginx (TLS)")
     wait_ready(http10_port, http10, "the HTTP/1.0 server")
@@ -121,33 +89,6 @@ def start(d):
                 f"HTTPmsg_PT_Tests.mp_http10_port := {http10_port}\n")
 
 
-def running(pid, d):
-    """True while the process started in folder d runs (a zombie left to be reaped has ended)."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            alive = f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        return alive and os.readlink(f"/proc/{pid}/cwd") == d
-    except (OSError, IndexError):
-        return False
-
-
-def stop(d):
-    try:
-        with open(f"{d}/pids") as f:
-            pids = [int(line) for line in f if line.strip()]
-    except FileNotFoundError:
-        return
-    for pid in pids:
-        if running(pid, d):
-            os.kill(pid, signal.SIGTERM)
-    for pid in pids:
-        for _ in range(100):
-            if not running(pid, d):
-                break
-            time.sleep(0.02)
-        else:
-            os.kill(pid, signal.SIGKILL)
-    os.remove(f"{d}/pids")
 
 
 class Http10(socketserver.StreamRequestHandler):

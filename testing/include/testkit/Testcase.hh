@@ -1,5 +1,6 @@
-// Helpers for the project's own hand-written test modules: the test case frame, alternatives
-// with a guard timer, and waiting for components.
+// Conveniences for the project's own hand-written test modules, on typekit's test case frame,
+// alternatives and component-type hooks: a test case whose MTC and system types are the
+// module's own, alternatives bounded by a guard timer, waiting for components.
 #ifndef TESTKIT_TESTCASE_HH
 #define TESTKIT_TESTCASE_HH
 
@@ -7,65 +8,39 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <TTCN3.hh>
+
+#include "typekit/Alt.hh"
+#include "typekit/ComponentType.hh"
+#include "typekit/Testcase.hh"
 
 namespace testkit {
 
 // Runs `body` as the behaviour of test case `name` on an MTC (and system) of type mtc_type.
 inline verdicttype run_testcase(const char* module, const char* name, const char* mtc_type, boolean has_timer,
                                 double timer_value, const std::function<void()>& body) {
-  TTCN_Runtime::check_begin_testcase(has_timer, timer_value);
-  TTCN_Location current_location(module, 0, TTCN_Location::LOCATION_TESTCASE, name);
-  TTCN_Runtime::begin_testcase(module, name, module, mtc_type, module, mtc_type, has_timer, timer_value);
-  try {
-    body();
-  } catch (const TC_Error&) {
-  } catch (const TC_End&) {
-    TTCN_Logger::log_str(TTCN_Logger::FUNCTION_UNQUALIFIED, (std::string("Test case ") + name + " was stopped.").c_str());
-  }
-  return TTCN_Runtime::end_testcase();
+  return typekit::run_testcase({module, name, {module, mtc_type}, {module, mtc_type}, 0}, has_timer, timer_value,
+                               body);
 }
 
-// One branch of an alternative: evaluated on the current snapshot.
+// One branch of an alternative: its operation on the current snapshot.
 using Branch = std::function<alt_status()>;
 
-// Evaluates the branches in order on fresh snapshots until one answers yes. A guard timer of
-// `timeout` seconds ends the wait with verdict fail and `what` as reason; returns the index of
-// the branch that matched, or -1 on timeout.
+// Evaluates the branches, then the activated defaults, until one answers yes. A guard timer of
+// `timeout` seconds ends the wait with verdict fail and "Timeout waiting for " `what` as reason.
+// Returns the index of the branch that matched, or -1 on timeout or when a default ended it.
 inline int alt(std::initializer_list<Branch> branches, double timeout, const char* what) {
   TIMER guard("T_guard");
   guard.start(timeout);
-  const size_t n = branches.size();
-  std::vector<alt_status> flags(n + 1, ALT_UNCHECKED);
-  TTCN_Snapshot::take_new(FALSE);
-  for (;;) {
-    size_t i = 0;
-    bool repeat = false;
-    for (const Branch& b : branches) {
-      if (flags[i] != ALT_NO) {
-        flags[i] = b();
-        if (flags[i] == ALT_YES) return (int)i;
-        if (flags[i] == ALT_REPEAT) { repeat = true; break; }
-      }
-      i++;
-    }
-    if (repeat) {
-      std::fill(flags.begin(), flags.end(), ALT_UNCHECKED);
-      continue;
-    }
-    if (flags[n] != ALT_NO) {
-      flags[n] = guard.timeout(NULL);
-      if (flags[n] == ALT_YES) {
-        TTCN_Runtime::setverdict(FAIL, (std::string("Timeout waiting for ") + what).c_str());
-        return -1;
-      }
-    }
-    bool all_no = true;
-    for (alt_status f : flags) all_no = all_no && f == ALT_NO;
-    if (all_no) TTCN_error("None of the branches can be chosen in the alternative waiting for %s.", what);
-    TTCN_Snapshot::take_new(TRUE);
-  }
+  std::vector<typekit::Branch> all(branches.begin(), branches.end());
+  all.emplace_back([&] { return guard.timeout(); },
+                   [&] { TTCN_Runtime::setverdict(FAIL, (std::string("Timeout waiting for ") + what).c_str()); });
+  const std::string error_text = std::string("None of the branches can be chosen in the alternative waiting for ") +
+                                 what + ".";
+  const int chosen = typekit::alt(error_text.c_str(), all);
+  return chosen == (int)branches.size() ? -1 : chosen;
 }
 
 // Lets the component handle events for `seconds` without a verdict.
@@ -79,11 +54,34 @@ inline void wait(double seconds) {
 // activates the ports for a type of the list.
 inline boolean init_ports(const char* component_type, std::initializer_list<const char*> types,
                           std::initializer_list<PORT*> ports) {
-  for (const char* t : types) {
-    if (strcmp(component_type, t) != 0) continue;
-    for (PORT* p : ports) p->activate_port();
-    return TRUE;
-  }
+  std::vector<typekit::ComponentType> table;
+  for (const char* t : types) table.push_back({t, {}, ports});
+  return typekit::init_comp_type(table, component_type, FALSE);
+}
+
+// A module parameter of a test module: its name and how the configuration sets its object.
+struct Modulepar {
+  template <class T>
+  Modulepar(const char* par_name, T& object) : name(par_name), set([&object](Module_Param& p) { object.set_param(p); }) {}
+  const char* name;
+  std::function<void(Module_Param&)> set;
+};
+
+// Registers the parameters by name (pre-initialisation).
+template <size_t N>
+void add_moduleparams(TTCN_Module& module, const Modulepar (&params)[N]) {
+  for (const Modulepar& p : params) module.add_modulepar(p.name);
+}
+
+// The parameter hook of a test module: sets the parameter of that name; false for any other.
+template <size_t N>
+boolean set_moduleparam(Module_Param& param, const Modulepar (&params)[N]) {
+  const char* const name = param.get_id()->get_current_name();
+  for (const Modulepar& p : params)
+    if (!strcmp(name, p.name)) {
+      p.set(param);
+      return TRUE;
+    }
   return FALSE;
 }
 

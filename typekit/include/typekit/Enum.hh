@@ -7,6 +7,11 @@
 //     static constexpr int values[] = {0, 1};
 //   };
 //   class color : public typekit::EnumValue<color, color_desc> { using EnumValue::EnumValue; ... };
+//
+// or, for items numbered from 0 in their order, in one declaration:
+//
+//   #define color_ITEMS(F) F(RED) F(BLUE)
+//   TYPEKIT_ENUM(color, "@M.color", color_ITEMS)
 #ifndef TYPEKIT_ENUM_HH
 #define TYPEKIT_ENUM_HH
 
@@ -15,6 +20,35 @@
 #include <TTCN3.hh>
 
 #include "typekit/Template.hh"
+
+#define TYPEKIT_ENUM_ITEM(NAME) NAME,
+#define TYPEKIT_ENUM_ITEM_NAME(NAME) #NAME,
+
+// An enumerated type T in one declaration: its description T_desc (the items numbered from 0 in
+// order, then the invalid and the unbound marker), its value class T and its template class
+// T_template. ITEMS(F) expands F(name) for the items in order. The descriptor T_descr_ is defined
+// by the module.
+#define TYPEKIT_ENUM(T, QUALIFIED_NAME, ITEMS)                                              \
+  class T##_template;                                                                      \
+  extern const TTCN_Typedescriptor_t T##_descr_;                                           \
+  struct T##_desc {                                                                        \
+    enum enum_type : int { ITEMS(TYPEKIT_ENUM_ITEM) UNKNOWN_VALUE, UNBOUND_VALUE };        \
+    static constexpr const char* name = QUALIFIED_NAME;                                    \
+    static constexpr const char* const names[] = {ITEMS(TYPEKIT_ENUM_ITEM_NAME)};          \
+    static constexpr int values[] = {ITEMS(TYPEKIT_ENUM_ITEM)};                            \
+  };                                                                                       \
+  class T : public typekit::EnumValue<T, T##_desc> {                                       \
+   public:                                                                                 \
+    using EnumValue::EnumValue;                                                            \
+    using EnumValue::operator=;                                                            \
+    using template_type = T##_template;                                                    \
+    const TTCN_Typedescriptor_t* get_descriptor() const { return &T##_descr_; }            \
+  };                                                                                       \
+  class T##_template : public typekit::EnumTemplate<T##_template, T> {                     \
+   public:                                                                                 \
+    using EnumTemplate::EnumTemplate;                                                      \
+    using EnumTemplate::operator=;                                                         \
+  };
 
 namespace typekit {
 
@@ -233,10 +267,10 @@ class EnumTemplate
   EnumTemplate(enum_type other_value) : Core(typename Core::unchecked(), SPECIFIC_VALUE) {
     this->single_value = other_value;
   }
-  EnumTemplate(const Value& other_value) : Core(typename Core::unchecked(), SPECIFIC_VALUE) {
+  EnumTemplate(const Value& other_value) {
     if (!other_value.is_bound())
       TTCN_error("Creating a template from an unbound value of enumerated type %s.", type_name());
-    this->single_value = (enum_type)other_value;
+    copy_value(other_value);
   }
   EnumTemplate(const OPTIONAL<Value>& other_value) {
     this->copy_optional(other_value, texts().from_unbound_optional);
@@ -264,8 +298,7 @@ class EnumTemplate
     if (!other_value.is_bound())
       TTCN_error("Assignment of an unbound value of enumerated type %s to a template.", type_name());
     this->clean_up();
-    Base_Template::set_selection(SPECIFIC_VALUE);
-    this->single_value = (enum_type)other_value;
+    copy_value(other_value);
     return self();
   }
 
@@ -300,6 +333,11 @@ class EnumTemplate
   Derived& self() { return static_cast<Derived&>(*this); }
   const Derived& self() const { return static_cast<const Derived&>(*this); }
 
+  // A specific value of a bound value's number (also of a present optional field's).
+  void copy_value(const Value& other_value) {
+    this->single_value = (enum_type)other_value;
+    Base_Template::set_selection(SPECIFIC_VALUE);
+  }
   void copy_specific(const EnumTemplate& other) { this->single_value = other.single_value; }
   void clean_specific() {}
   void log_specific() const { TTCN_Logger::log_event_enum(Value::enum_to_str(this->single_value), this->single_value); }

@@ -19,4 +19,9 @@
 #define TYPEKIT_NAME_DESCRIPTOR(object, type_name) \
   const TTCN_Typedescriptor_t object = {type_name, NULL, NULL, NULL, NULL, NULL, NULL, NULL, TTCN_Typedescriptor_t::DONTCARE}
 
+// The descriptor of a list type: its name and its element type's descriptor.
+#define TYPEKIT_LIST_DESCRIPTOR(object, type_name, element_descr)                                 \
+  const TTCN_Typedescriptor_t object = {type_name, NULL, NULL, NULL, NULL, NULL, NULL, &element_descr, \
+                                        TTCN_Typedescriptor_t::DONTCARE}
+
 #endif

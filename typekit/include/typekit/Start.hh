@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include <TTCN3.hh>
@@ -53,6 +54,14 @@ bool run_started(const char* name, const char* function_name, Text_Buf& function
   std::apply(std::forward<Fn>(fn), params);
   TTCN_Runtime::function_finished(function_name);
   return true;
+}
+
+// The same, with the parameter types read off the function (parameters by const reference).
+template <class R, class... Params>
+bool run_started(const char* name, const char* function_name, Text_Buf& function_arguments,
+                 R (*fn)(const Params&...)) {
+  return run_started<std::decay_t<Params>...>(name, function_name, function_arguments,
+                                              [fn](const auto&... p) { fn(p...); });
 }
 
 }  // namespace typekit

@@ -23,6 +23,10 @@
 //   bool set_param_specific(Module_Param&);        // forms of the kind; false: not taken
 //   bool restriction_content_ok(template_res given, const char* t_name) const;  // specific value
 //   void log_tail() const;                         // after the kind: length restriction, if any
+//
+// Kinds that a layer adds beyond the core's (superset and subset of the unordered list) are told by
+//   static bool own_kind(template_sel);            // default: none
+// with the hooks set_type_own, copy_own, clean_own, match_own, log_own, encode_own and decode_own.
 #ifndef TYPEKIT_TEMPLATE_HH
 #define TYPEKIT_TEMPLATE_HH
 
@@ -185,7 +189,8 @@ class TemplateCore : public BaseT {
         dyn_match->ref_count++;
         break;
       default:
-        TTCN_error(texts().copy_uninit, name());
+        if (!Layer::own_kind(other.template_selection)) TTCN_error(texts().copy_uninit, name());
+        layer().copy_own(other_value);
     }
     if (!Layer::policy.copy_selection_first) BaseT::set_selection(other_value);
   }
@@ -253,6 +258,7 @@ class TemplateCore : public BaseT {
         else
           return dyn_match->ptr->match(Value(other_value));
       default:
+        if (Layer::own_kind(this->template_selection)) return layer().match_own(other_value, legacy);
         TTCN_error(texts().match_uninit, name());
     }
     return FALSE;
@@ -332,17 +338,22 @@ class TemplateCore : public BaseT {
         }
         break;
       default:
+        if (Layer::own_kind(this->template_selection)) layer().clean_own();
         break;
     }
     this->template_selection = UNINITIALIZED_TEMPLATE;
   }
 
   void set_type(template_sel template_type, unsigned int list_length = 0) {
-    const bool valid =
+    const bool list =
         template_type == VALUE_LIST || template_type == COMPLEMENTED_LIST || template_type == CONJUNCTION_MATCH;
     if (Layer::policy.set_type_clean_first) clean_up();
-    if (!valid) TTCN_error(texts().set_type_invalid, name());
+    if (!list && !Layer::own_kind(template_type)) TTCN_error(texts().set_type_invalid, name());
     if (!Layer::policy.set_type_clean_first) clean_up();
+    if (!list) {
+      layer().set_type_own(template_type, list_length);
+      return;
+    }
     BaseT::set_selection(template_type);
     value_list.n_values = list_length;
     value_list.list_value = new Derived[list_length];
@@ -407,7 +418,10 @@ class TemplateCore : public BaseT {
         TTCN_Logger::log_event_str("@dynamic template");
         break;
       default:
-        this->log_generic();
+        if (Layer::own_kind(this->template_selection))
+          layer().log_own();
+        else
+          this->log_generic();
     }
     layer().log_tail();
     this->log_ifpresent();
@@ -429,7 +443,8 @@ class TemplateCore : public BaseT {
         for (unsigned int i = 0; i < value_list.n_values; i++) value_list.list_value[i].encode_text(text_buf);
         break;
       default:
-        TTCN_error(texts().encode_unsupported, name());
+        if (!Layer::own_kind(this->template_selection)) TTCN_error(texts().encode_unsupported, name());
+        layer().encode_own(text_buf);
     }
   }
 
@@ -464,10 +479,13 @@ class TemplateCore : public BaseT {
         for (int i = 0; i < n; i++) value_list.list_value[i].decode_text(text_buf);
         break;
       }
-      default: {
+      default:
+        if (Layer::own_kind(this->template_selection)) {
+          layer().decode_own(text_buf);
+          break;
+        }
         this->template_selection = UNINITIALIZED_TEMPLATE;
         TTCN_error(texts().decode_unsupported, name());
-      }
     }
   }
 
@@ -501,6 +519,15 @@ class TemplateCore : public BaseT {
   void log_tail() const {}
   void encode_base(Text_Buf& text_buf) const { Base_Template::encode_text_base(text_buf); }
   void decode_base(Text_Buf& text_buf) { Base_Template::decode_text_base(text_buf); }
+  static bool own_kind(template_sel) { return false; }
+  void set_type_own(template_sel, unsigned int) {}
+  void copy_own(const Layer&) {}
+  void clean_own() {}
+  template <class V>
+  boolean match_own(const V&, boolean) const { return FALSE; }
+  void log_own() const {}
+  void encode_own(Text_Buf&) const {}
+  void decode_own(Text_Buf&) {}
 
  private:
   void log_list() const {

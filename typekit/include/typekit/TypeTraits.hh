@@ -27,6 +27,8 @@ TYPEKIT_BUILTIN_TRAITS(UNIVERSAL_CHARSTRING, "@universal charstring")
 TYPEKIT_BUILTIN_TRAITS(OCTETSTRING, "@octetstring")
 TYPEKIT_BUILTIN_TRAITS(HEXSTRING, "@hexstring")
 TYPEKIT_BUILTIN_TRAITS(VERDICTTYPE, "@verdicttype")
+// References of every component type are the runtime's one COMPONENT class.
+TYPEKIT_BUILTIN_TRAITS(COMPONENT, "@component")
 #undef TYPEKIT_BUILTIN_TRAITS
 
 template <class T>

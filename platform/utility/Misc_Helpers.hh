@@ -1,0 +1,50 @@
+// Module Misc_Helpers (platform stand-in): ending the test case from any component, and the
+// splitting and prefix test of texts.
+#ifndef MISC_HELPERS_HH
+#define MISC_HELPERS_HH
+
+#include <TTCN3.hh>
+
+#include "typekit/RecordOf.hh"
+
+namespace Misc_Helpers {
+
+extern TTCN_Module module_object;
+
+class ro_charstring_template;
+extern const TTCN_Typedescriptor_t ro_charstring_descr_;
+
+// Ordered list of texts: the pieces of a split.
+struct ro_charstring_desc {
+  static constexpr const char* name = "@Misc_Helpers.ro_charstring";
+  using element_type = CHARSTRING;
+  using template_type = ro_charstring_template;
+  static const TTCN_Typedescriptor_t& descr() { return ro_charstring_descr_; }
+};
+class ro_charstring : public typekit::RecordOfValue<ro_charstring, ro_charstring_desc> {
+ public:
+  using ListValue::ListValue;
+  using ListValue::operator=;
+  static const CHARSTRING UNBOUND_ELEM;
+};
+class ro_charstring_template : public typekit::RecordOfTemplate<ro_charstring_template, ro_charstring> {
+ public:
+  using RecordOfTemplate::RecordOfTemplate;
+  using RecordOfTemplate::operator=;
+};
+
+// Sets `verdict` with `reason`, logs the caller's file and line and stops the main component,
+// which ends the test case with that verdict. Does not return.
+[[noreturn]] void f_shutdown(const CHARSTRING& file, const INTEGER& line, const VERDICTTYPE& verdict,
+                             const CHARSTRING& reason);
+
+// The non-empty pieces of `text` between occurrences of `separator`, in order (adjacent
+// separators, or one at either end, give no piece). An empty separator is a dynamic error.
+ro_charstring f_str_split(const CHARSTRING& text, const CHARSTRING& separator);
+
+// True when `text` begins with `prefix` (always for the empty prefix).
+BOOLEAN f_str_startswith(const CHARSTRING& text, const CHARSTRING& prefix);
+
+}  // namespace Misc_Helpers
+
+#endif

@@ -1,0 +1,23 @@
+// Type descriptors of the metric and expectation types, and the unbound elements of their lists.
+#include "Prometheus_Types.hh"
+
+#include "typekit/Module.hh"
+
+namespace Prometheus_Checker {
+
+TYPEKIT_NAME_DESCRIPTOR(PrometheusMetricType_descr_, "@Prometheus_Checker.PrometheusMetricType");
+TYPEKIT_NAME_DESCRIPTOR(PrometheusMetricKey_descr_, "@Prometheus_Checker.PrometheusMetricKey");
+TYPEKIT_NAME_DESCRIPTOR(PrometheusMetric_descr_, "@Prometheus_Checker.PrometheusMetric");
+TYPEKIT_NAME_DESCRIPTOR(PrometheusExpect_descr_, "@Prometheus_Checker.PrometheusExpect");
+TYPEKIT_NAME_DESCRIPTOR(PrometheusResultType_descr_, "@Prometheus_Checker.PrometheusResultType");
+TYPEKIT_NAME_DESCRIPTOR(PrometheusExpectResult_descr_, "@Prometheus_Checker.PrometheusExpectResult");
+TYPEKIT_LIST_DESCRIPTOR(PrometheusMetricKeys_descr_, "@Prometheus_Checker.PrometheusMetricKeys",
+                        PrometheusMetricKey_descr_);
+TYPEKIT_LIST_DESCRIPTOR(PrometheusMetrics_descr_, "@Prometheus_Checker.PrometheusMetrics", PrometheusMetric_descr_);
+TYPEKIT_LIST_DESCRIPTOR(PrometheusExpects_descr_, "@Prometheus_Checker.PrometheusExpects", PrometheusExpect_descr_);
+
+const PrometheusMetricKey PrometheusMetricKeys::UNBOUND_ELEM;
+const PrometheusMetric PrometheusMetrics::UNBOUND_ELEM;
+const PrometheusExpect PrometheusExpects::UNBOUND_ELEM;
+
+}  // namespace Prometheus_Checker

@@ -1,0 +1,93 @@
+"""What the fixture scripts of parallel-mode tests share: free ports, starting peers in their
+folder and waiting until they accept connections, stopping them by process id.
+
+  sys.path.insert(0, <repository>/testing); import peers
+"""
+
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+NGINX = shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin") or "/usr/sbin/nginx"
+
+
+def nginx_conf(d, types, server):
+    """nginx in the foreground from folder d, logging errors only; `types` and `server` are the
+    bodies of its types and server blocks."""
+    return f"""daemon off;
+master_process off;
+error_log {d}/error.log;
+pid {d}/nginx.pid;
+events {{ worker_connections 64; }}
+http {{
+  access_log off;
+  client_body_temp_path tmp; proxy_temp_path tmp; fastcgi_temp_path tmp; uwsgi_temp_path tmp; scgi_temp_path tmp;
+  types {{ {types} }}
+  server {{
+{server}
+  }}
+}}
+"""
+
+
+def free_port(host="127.0.0.1"):
+    with socket.socket() as s:
+        s.bind((host, 0))
+        return s.getsockname()[1]
+
+
+def spawn(argv, d, log):
+    """A peer process in folder d, its output to the open file log, in a session of its own."""
+    return subprocess.Popen(argv, cwd=d, stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+
+
+def write_pids(d, procs):
+    """Records the peers that stop(d) ends."""
+    with open(f"{d}/pids", "w") as f:
+        f.write("".join(f"{p.pid}\n" for p in procs))
+
+
+def wait_ready(port, proc, what, host="127.0.0.1"):
+    for _ in range(250):
+        if proc.poll() is not None:
+            sys.exit(f"{what} ended at start (exit {proc.returncode})")
+        try:
+            socket.create_connection((host, port), timeout=1).close()
+            return
+        except OSError:
+            time.sleep(0.02)
+    sys.exit(f"{what} does not accept connections on port {port}")
+
+
+def running(pid, d):
+    """True while the process started in folder d runs (a zombie left to be reaped has ended)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            alive = f.read().rsplit(")", 1)[1].split()[0] != "Z"
+        return alive and os.readlink(f"/proc/{pid}/cwd") == d
+    except (OSError, IndexError):
+        return False
+
+
+def stop(d):
+    """Ends the peers that d/pids names and that still run in d: SIGTERM, then SIGKILL after 2 s."""
+    try:
+        with open(f"{d}/pids") as f:
+            pids = [int(line) for line in f if line.strip()]
+    except FileNotFoundError:
+        return
+    for pid in pids:
+        if running(pid, d):
+            os.kill(pid, signal.SIGTERM)
+    for pid in pids:
+        for _ in range(100):
+            if not running(pid, d):
+                break
+            time.sleep(0.02)
+        else:
+            os.kill(pid, signal.SIGKILL)
+    os.remove(f"{d}/pids")
