@@ -10,11 +10,11 @@ static const unsigned char module_checksum[] = {0x44, 0x49, 0x41, 0x4d, 0x45, 0x
 
 DIAMETER_MODULE_OBJECT("DIAMETER_Types", module_checksum, NULL, NULL);
 
-TYPEKIT_NAME_DESCRIPTOR(AVP_list_descr_, "@DIAMETER_Types.AVP_list");
 TYPEKIT_NAME_DESCRIPTOR(AVP_Address_descr_, "@DIAMETER_Types.AVP_Address");
 TYPEKIT_NAME_DESCRIPTOR(AVP_Data_descr_, "@DIAMETER_Types.AVP_Data");
 TYPEKIT_NAME_DESCRIPTOR(AVP_Flags_descr_, "@DIAMETER_Types.AVP_Flags");
 TYPEKIT_NAME_DESCRIPTOR(GenericAVP_descr_, "@DIAMETER_Types.GenericAVP");
+TYPEKIT_LIST_DESCRIPTOR(AVP_list_descr_, "@DIAMETER_Types.AVP_list", GenericAVP_descr_);
 TYPEKIT_NAME_DESCRIPTOR(Command_Flags_descr_, "@DIAMETER_Types.Command_Flags");
 TYPEKIT_NAME_DESCRIPTOR(PDU_DIAMETER_descr_, "@DIAMETER_Types.PDU_DIAMETER");
 TYPEKIT_NAME_DESCRIPTOR(AAA_3GPP_Subscriber_Status_descr_, "@DIAMETER_Types.AAA_3GPP_Subscriber_Status");

@@ -6,7 +6,7 @@
 
 #include "typekit/Enum.hh"
 #include "typekit/Record.hh"
-#include "typekit/RecordOf.hh"
+#include "typekit/SetOf.hh"
 #include "typekit/Union.hh"
 
 namespace DIAMETER_Types {
@@ -28,12 +28,18 @@ struct AVP_list_desc {
   static const TTCN_Typedescriptor_t& descr() { return AVP_list_descr_; }
 };
 
-// The AVPs of a message or of a grouped AVP, in wire order.
-class AVP_list : public typekit::RecordOfValue<AVP_list, AVP_list_desc> {
+// The AVPs of a message or of a grouped AVP, in wire order; equality and matching ignore the
+// order (a template lists the AVPs expected, a superset allows more).
+class AVP_list : public typekit::SetOfValue<AVP_list, AVP_list_desc> {
  public:
   using ListValue::ListValue;
   using ListValue::operator=;
   static const GenericAVP UNBOUND_ELEM;
+};
+class AVP_list_template : public typekit::SetOfTemplate<AVP_list_template, AVP_list> {
+ public:
+  using SetOfTemplate::SetOfTemplate;
+  using SetOfTemplate::operator=;
 };
 
 // An address AVP: the IANA address family (1 IPv4, 2 IPv6) and the address octets.
@@ -59,12 +65,6 @@ TYPEKIT_RECORD(AVP_Flags, "@DIAMETER_Types.AVP_Flags", AVP_Flags_FIELDS, BOOLEAN
 TYPEKIT_RECORD(GenericAVP, "@DIAMETER_Types.GenericAVP", GenericAVP_FIELDS, INTEGER, AVP_Flags, Optional<INTEGER>,
                AVP_Data)
 
-class AVP_list_template : public typekit::RecordOfTemplate<AVP_list_template, AVP_list> {
- public:
-  using RecordOfTemplate::RecordOfTemplate;
-  using RecordOfTemplate::operator=;
-};
-
 // The flags of a message header: Request, Proxiable, Error, potentially reTransmitted.
 #define Command_Flags_FIELDS(F) F(0, r) F(1, p) F(2, e) F(3, t)
 TYPEKIT_RECORD(Command_Flags, "@DIAMETER_Types.Command_Flags", Command_Flags_FIELDS, BOOLEAN, BOOLEAN, BOOLEAN,
@@ -77,42 +77,19 @@ TYPEKIT_RECORD(Command_Flags, "@DIAMETER_Types.Command_Flags", Command_Flags_FIE
 TYPEKIT_RECORD(PDU_DIAMETER, "@DIAMETER_Types.PDU_DIAMETER", PDU_DIAMETER_FIELDS, INTEGER, Command_Flags, INTEGER,
                INTEGER, OCTETSTRING, OCTETSTRING, AVP_list)
 
-// An enumerated type of the S6a AVPs in one declaration; VALUES(F) expands F(name, number).
-#define DIAMETER_ENUM_NAME(N, V) #N,
-#define DIAMETER_ENUM_NUMBER(N, V) V,
-#define DIAMETER_ENUM_ITEM(N, V) N = V,
-#define DIAMETER_ENUM(T, VALUES, UNKNOWN)                                                              \
-  class T##_template;                                                                                  \
-  extern const TTCN_Typedescriptor_t T##_descr_;                                                       \
-  struct T##_desc {                                                                                    \
-    enum enum_type : int { VALUES(DIAMETER_ENUM_ITEM) UNKNOWN_VALUE = UNKNOWN, UNBOUND_VALUE = UNKNOWN + 1 }; \
-    static constexpr const char* name = "@DIAMETER_Types." #T;                                         \
-    static constexpr const char* const names[] = {VALUES(DIAMETER_ENUM_NAME)};                         \
-    static constexpr int values[] = {VALUES(DIAMETER_ENUM_NUMBER)};                                    \
-  };                                                                                                   \
-  class T : public typekit::EnumValue<T, T##_desc> {                                                   \
-   public:                                                                                             \
-    using EnumValue::EnumValue;                                                                        \
-    using EnumValue::operator=;                                                                        \
-    using template_type = T##_template;                                                                \
-    const TTCN_Typedescriptor_t* get_descriptor() const { return &T##_descr_; }                        \
-  };                                                                                                   \
-  class T##_template : public typekit::EnumTemplate<T##_template, T> {                                 \
-   public:                                                                                             \
-    using EnumTemplate::EnumTemplate;                                                                  \
-    using EnumTemplate::operator=;                                                                     \
-  };
+// The enumerations of the S6a AVPs that the templates take (TS 29.272).
+#define AAA_3GPP_Subscriber_Status_ITEMS(F) F(SERVICE_GRANTED) F(OPERATOR_DETERMINED_BARRING)
+TYPEKIT_ENUM(AAA_3GPP_Subscriber_Status, "@DIAMETER_Types.AAA_3GPP_Subscriber_Status",
+             AAA_3GPP_Subscriber_Status_ITEMS)
 
-#define AAA_3GPP_Subscriber_Status_VALUES(F) F(SERVICE_GRANTED, 0) F(OPERATOR_DETERMINED_BARRING, 1)
-DIAMETER_ENUM(AAA_3GPP_Subscriber_Status, AAA_3GPP_Subscriber_Status_VALUES, 2)
+#define AAA_3GPP_PDN_Type_ITEMS(F) F(IPv4) F(IPv6) F(IPv4v6) F(IPv4_OR_IPv6)
+TYPEKIT_ENUM(AAA_3GPP_PDN_Type, "@DIAMETER_Types.AAA_3GPP_PDN_Type", AAA_3GPP_PDN_Type_ITEMS)
 
-#define AAA_3GPP_PDN_Type_VALUES(F) F(IPv4, 0) F(IPv6, 1) F(IPv4v6, 2) F(IPv4_OR_IPv6, 3)
-DIAMETER_ENUM(AAA_3GPP_PDN_Type, AAA_3GPP_PDN_Type_VALUES, 4)
-
-#define AAA_3GPP_All_APN_Configurations_Included_Indicator_VALUES(F) \
-  F(All_APN_CONFIGURATIONS_INCLUDED, 0) F(MODIFIED_ADDED_APN_CONFIGURATIONS_INCLUDED, 1)
-DIAMETER_ENUM(AAA_3GPP_All_APN_Configurations_Included_Indicator,
-              AAA_3GPP_All_APN_Configurations_Included_Indicator_VALUES, 2)
+#define AAA_3GPP_All_APN_Configurations_Included_Indicator_ITEMS(F) \
+  F(All_APN_CONFIGURATIONS_INCLUDED) F(MODIFIED_ADDED_APN_CONFIGURATIONS_INCLUDED)
+TYPEKIT_ENUM(AAA_3GPP_All_APN_Configurations_Included_Indicator,
+             "@DIAMETER_Types.AAA_3GPP_All_APN_Configurations_Included_Indicator",
+             AAA_3GPP_All_APN_Configurations_Included_Indicator_ITEMS)
 
 }  // namespace DIAMETER_Types
 
