@@ -1,7 +1,7 @@
 // Fuzz target of the Diameter decoder: arbitrary octets as one message. The decoder answers or
 // refuses without a dynamic error; the length function agrees with it on every prefix; what it
-// accepts encodes without error to as many octets, and decodes back to the same value, logs and
-// matches the Update-Location answer's template.
+// accepts encodes without error to as many octets, decodes back to the same value, and logs and
+// matches the Update-Location answer's template without error.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,6 +16,23 @@ namespace {
 [[noreturn]] void finding(const char* what, const std::string& detail) {
   fprintf(stderr, "%s: %s\n", what, detail.c_str());
   abort();
+}
+
+// The answer template of the suite's first test case.
+const PDU_DIAMETER_template& ula_template() {
+  using namespace DIAMETER_ts29_272_Templates;
+  static const PDU_DIAMETER_template t = [] {
+    const AVP_list_template profile = f_AVP_superset({tr_AVP_3GPP_ContextId(ANY_VALUE), tr_AVP_3GPP_AllApnConfigsIncl(),
+                                                      tr_AVP_3GPP_ApnConfig(ANY_VALUE, ANY_VALUE, ANY_VALUE)});
+    const AVP_list_template data = f_AVP_superset(
+        {tr_AVP_3GPP_SubscriberStatus(AAA_3GPP_Subscriber_Status::SERVICE_GRANTED),
+         DIAMETER_Templates::tr_AVP_3GPP_SubscrRauTauTmr(ANY_VALUE), tr_AVP_3GPP_AMBR(ANY_VALUE, ANY_VALUE),
+         tr_AVP_3GPP_ApnConfigProfile(profile)});
+    const unsigned char hbh[] = {0, 0, 3, 0xe8}, ete[] = {0, 0, 0x56, 0xcc};
+    return tr_DIA_ULA(data, OCTETSTRING(6, (const unsigned char*)"foobar"), ANY_VALUE, ANY_VALUE,
+                      OCTETSTRING(4, hbh), OCTETSTRING(4, ete));
+  }();
+  return t;
 }
 
 void run(const uint8_t* data, size_t size) {
@@ -43,6 +60,9 @@ void run(const uint8_t* data, size_t size) {
   if (!(enc_PDU_DIAMETER(back) == again)) finding("encoding is not stable", "");
 
   (void)testkit::log_text(pdu);
+  const PDU_DIAMETER_template& ula = ula_template();
+  if (ula.match(pdu) != ula.match(back)) finding("matching differs on the same value", "");
+  (void)testkit::log_match_text(ula, pdu, false);
 }
 
 }  // namespace

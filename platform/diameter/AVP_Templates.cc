@@ -136,6 +136,26 @@ GenericAVP_template tr_AVP_grouped(const AvpDef& def, const AVP_list_template& c
   return expected(of_kind(def, Kind::Grouped, "grouped"), data_of<AVP_Data_template, AVP_Data::ALT_grouped>(children));
 }
 
+GenericAVP_template tr_AVP_grouped(const AvpDef& def, std::initializer_list<GenericAVP_template> children) {
+  return tr_AVP_grouped(def, f_AVP_superset(children));
+}
+
+AVP_list_template f_AVP_superset(std::initializer_list<GenericAVP_template> items) {
+  AVP_list_template t;
+  t.set_type(SUPERSET_MATCH, (unsigned int)items.size());
+  int i = 0;
+  for (const GenericAVP_template& item : items) t.set_item(i++) = item;
+  return t;
+}
+
+AVP_list_template f_AVP_superset_of(const AVP_list_template& children) {
+  if (children.get_selection() != SPECIFIC_VALUE) return children;
+  AVP_list_template t;
+  t.set_type(SUPERSET_MATCH, (unsigned int)children.n_elem());
+  for (int i = 0; i < children.n_elem(); i++) t.set_item(i) = children[i];
+  return t;
+}
+
 AVP_list f_AVP_list(std::initializer_list<GenericAVP> avps) {
   AVP_list list(NULL_VALUE);
   for (const GenericAVP& avp : avps) list[list.size_of()] = avp;
@@ -146,6 +166,23 @@ PDU_DIAMETER ts_DIA_message(bool request, bool proxiable, int command_code, cons
                             const OCTETSTRING& hbh, const OCTETSTRING& ete, const AVP_list& avps) {
   return PDU_DIAMETER(1, Command_Flags(request, proxiable, false, false), command_code, application_id, hbh, ete,
                       avps);
+}
+
+PDU_DIAMETER_template tr_DIA_message(bool request, int command_code, const INTEGER_template& application_id,
+                                     const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                     const AVP_list_template& avps) {
+  PDU_DIAMETER_template t;
+  t.version() = 1;
+  t.flags().r() = BOOLEAN(request);
+  t.flags().p() = ANY_VALUE;
+  t.flags().e() = ANY_VALUE;
+  t.flags().t() = ANY_VALUE;
+  t.command_code() = command_code;
+  t.application_id() = application_id;
+  t.hop_by_hop_id() = hbh;
+  t.end_to_end_id() = ete;
+  t.avps() = avps;
+  return t;
 }
 
 AVP_Address f_DIAMETER_address(const CHARSTRING& text) {

@@ -34,6 +34,14 @@ void capabilities(AVP_list& avps, const AVP_Address& host_ip, const INTEGER_temp
                                             ts_AVP_int(avp::Auth_Application_Id, vendor_app_id.valueof())})));
 }
 
+// Origin-Host and Origin-Realm of any value, and the Result-Code of an answer.
+AVP_list_template identities_expected(const INTEGER_template* result_code) {
+  const GenericAVP_template host = tr_AVP_text(avp::Origin_Host, ANY_VALUE);
+  const GenericAVP_template realm = tr_AVP_text(avp::Origin_Realm, ANY_VALUE);
+  return result_code ? f_AVP_superset({tr_AVP_int(avp::Result_Code, *result_code), host, realm})
+                     : f_AVP_superset({host, realm});
+}
+
 }  // namespace
 
 PDU_DIAMETER_template ts_DIA_CER(const OCTETSTRING& hbh, const OCTETSTRING& ete, const CHARSTRING& origin_host,
@@ -76,6 +84,33 @@ PDU_DIAMETER_template ts_DIA_DPA(const OCTETSTRING& hbh, const OCTETSTRING& ete,
                                  const CHARSTRING& origin_host, const CHARSTRING& origin_realm) {
   return ts_DIA_message(false, false, cmd_disconnect_peer, 0, hbh, ete,
                         identities(&result_code, origin_host, origin_realm));
+}
+
+PDU_DIAMETER_template tr_DIA_CER(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete) {
+  return tr_DIA_message(true, cmd_capabilities_exchange, 0, hbh, ete, identities_expected(nullptr));
+}
+
+PDU_DIAMETER_template tr_DIA_CEA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                 const INTEGER_template& result_code) {
+  return tr_DIA_message(false, cmd_capabilities_exchange, 0, hbh, ete, identities_expected(&result_code));
+}
+
+PDU_DIAMETER_template tr_DIA_DWR(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete) {
+  return tr_DIA_message(true, cmd_device_watchdog, 0, hbh, ete, identities_expected(nullptr));
+}
+
+PDU_DIAMETER_template tr_DIA_DWA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                 const INTEGER_template& result_code) {
+  return tr_DIA_message(false, cmd_device_watchdog, 0, hbh, ete, identities_expected(&result_code));
+}
+
+PDU_DIAMETER_template tr_DIA_DPR(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete) {
+  return tr_DIA_message(true, cmd_disconnect_peer, 0, hbh, ete, identities_expected(nullptr));
+}
+
+PDU_DIAMETER_template tr_DIA_DPA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                 const INTEGER_template& result_code) {
+  return tr_DIA_message(false, cmd_disconnect_peer, 0, hbh, ete, identities_expected(&result_code));
 }
 
 }  // namespace DIAMETER_Types

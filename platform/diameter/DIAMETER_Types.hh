@@ -57,6 +57,11 @@ AVP_list f_AVP_list(std::initializer_list<GenericAVP> avps);
 PDU_DIAMETER ts_DIA_message(bool request, bool proxiable, int command_code, const INTEGER& application_id,
                             const OCTETSTRING& hbh, const OCTETSTRING& ete, const AVP_list& avps);
 
+// A message as we expect it: version 1, the command with the R flag as given, the other flags any.
+PDU_DIAMETER_template tr_DIA_message(bool request, int command_code, const INTEGER_template& application_id,
+                                     const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                     const AVP_list_template& avps);
+
 // An address from its text form ("127.0.0.1", "::1"); anything else is a dynamic error.
 AVP_Address f_DIAMETER_address(const CHARSTRING& text);
 
@@ -71,6 +76,13 @@ GenericAVP_template tr_AVP_octets(const AvpDef& def, const OCTETSTRING_template&
 GenericAVP_template tr_AVP_text(const AvpDef& def, const UNIVERSAL_CHARSTRING_template& value);
 GenericAVP_template tr_AVP_address(const AvpDef& def, const AVP_Address_template& value);
 GenericAVP_template tr_AVP_grouped(const AvpDef& def, const AVP_list_template& children);
+// A grouped AVP whose children are a superset of these.
+GenericAVP_template tr_AVP_grouped(const AvpDef& def, std::initializer_list<GenericAVP_template> children);
+
+// A list holding, in any order, a distinct AVP matching each of these, and maybe more.
+AVP_list_template f_AVP_superset(std::initializer_list<GenericAVP_template> items);
+// The superset of the elements of a specific list template; any other template as it is.
+AVP_list_template f_AVP_superset_of(const AVP_list_template& children);
 
 // --- Base-protocol messages (RFC 6733 section 5); identifiers are 4 octets each ---
 
@@ -92,6 +104,18 @@ PDU_DIAMETER_template ts_DIA_DPR(const OCTETSTRING& hbh, const OCTETSTRING& ete,
                                  const CHARSTRING& origin_realm, const INTEGER& disconnect_cause);
 PDU_DIAMETER_template ts_DIA_DPA(const OCTETSTRING& hbh, const OCTETSTRING& ete, const INTEGER& result_code,
                                  const CHARSTRING& origin_host, const CHARSTRING& origin_realm);
+
+// The same messages as we expect them: any Origin-Host and Origin-Realm, the Result-Code of an
+// answer, and whatever more they carry.
+PDU_DIAMETER_template tr_DIA_CER(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete);
+PDU_DIAMETER_template tr_DIA_CEA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                 const INTEGER_template& result_code);
+PDU_DIAMETER_template tr_DIA_DWR(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete);
+PDU_DIAMETER_template tr_DIA_DWA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                 const INTEGER_template& result_code);
+PDU_DIAMETER_template tr_DIA_DPR(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete);
+PDU_DIAMETER_template tr_DIA_DPA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
+                                 const INTEGER_template& result_code);
 
 }  // namespace DIAMETER_Types
 

@@ -84,6 +84,19 @@ PDU_DIAMETER_template ts_DIA_ULR(const HEXSTRING& imsi, const OCTETSTRING& vplmn
   return ts_DIA_message(true, true, cmd_update_location, s6a_application_id, hbh_id, ete_id, avps);
 }
 
+PDU_DIAMETER_template tr_DIA_ULA(const AVP_list_template& sub_data, const OCTETSTRING& sess_id,
+                                 const CHARSTRING_template& orig_host, const CHARSTRING_template& orig_realm,
+                                 const OCTETSTRING& hbh_id, const OCTETSTRING& ete_id) {
+  const AVP_list_template avps = f_AVP_superset({
+      tr_AVP_text(avp::Session_Id, f_DIAMETER_utf8(sess_id)),
+      tr_AVP_text(avp::Origin_Host, orig_host),
+      tr_AVP_text(avp::Origin_Realm, orig_realm),
+      tr_AVP_int(avp::Result_Code, result_code_success),
+      tr_AVP_grouped(avp::Subscription_Data, f_AVP_superset_of(sub_data)),
+  });
+  return tr_DIA_message(false, cmd_update_location, s6a_application_id, hbh_id, ete_id, avps);
+}
+
 GenericAVP_template tr_AVP_3GPP_SubscriberStatus(const AAA_3GPP_Subscriber_Status_template& sts) {
   return tr_AVP_int(avp::Subscriber_Status, numbers(sts));
 }
@@ -92,8 +105,13 @@ GenericAVP_template tr_AVP_3GPP_OperatorDeterminedBarring(const INTEGER_template
   return tr_AVP_int(avp::Operator_Determined_Barring, odb);
 }
 
+GenericAVP_template tr_AVP_3GPP_AMBR(const INTEGER_template& ul, const INTEGER_template& dl) {
+  return tr_AVP_grouped(avp::AMBR,
+                        {tr_AVP_int(avp::Max_Requested_Bandwidth_UL, ul), tr_AVP_int(avp::Max_Requested_Bandwidth_DL, dl)});
+}
+
 GenericAVP_template tr_AVP_3GPP_ApnConfigProfile(const AVP_list_template& apn_profile) {
-  return tr_AVP_grouped(avp::APN_Configuration_Profile, apn_profile);
+  return tr_AVP_grouped(avp::APN_Configuration_Profile, f_AVP_superset_of(apn_profile));
 }
 
 GenericAVP_template tr_AVP_3GPP_ContextId(const INTEGER_template& ctx) {
@@ -103,6 +121,13 @@ GenericAVP_template tr_AVP_3GPP_ContextId(const INTEGER_template& ctx) {
 GenericAVP_template tr_AVP_3GPP_AllApnConfigsIncl(
     const AAA_3GPP_All_APN_Configurations_Included_Indicator_template& ind) {
   return tr_AVP_int(avp::All_APN_Configurations_Included_Indicator, numbers(ind));
+}
+
+GenericAVP_template tr_AVP_3GPP_ApnConfig(const INTEGER_template& ctx, const AAA_3GPP_PDN_Type_template& pdn_type,
+                                          const CHARSTRING_template& apn) {
+  return tr_AVP_grouped(avp::APN_Configuration,
+                        {tr_AVP_int(avp::Context_Identifier, ctx), tr_AVP_int(avp::PDN_Type, numbers(pdn_type)),
+                         tr_AVP_text(avp::Service_Selection, apn)});
 }
 
 }  // namespace DIAMETER_ts29_272_Templates
