@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DIAMETER_ts29_272_Templates.hh"
+#include "expected_data.hh"
 #include "testkit/Runtime.hh"
 
 using namespace DIAMETER_Types;
@@ -20,18 +21,10 @@ namespace {
 
 // The answer template of the suite's first test case.
 const PDU_DIAMETER_template& ula_template() {
-  using namespace DIAMETER_ts29_272_Templates;
-  static const PDU_DIAMETER_template t = [] {
-    const AVP_list_template profile = f_AVP_superset({tr_AVP_3GPP_ContextId(ANY_VALUE), tr_AVP_3GPP_AllApnConfigsIncl(),
-                                                      tr_AVP_3GPP_ApnConfig(ANY_VALUE, ANY_VALUE, ANY_VALUE)});
-    const AVP_list_template data = f_AVP_superset(
-        {tr_AVP_3GPP_SubscriberStatus(AAA_3GPP_Subscriber_Status::SERVICE_GRANTED),
-         DIAMETER_Templates::tr_AVP_3GPP_SubscrRauTauTmr(ANY_VALUE), tr_AVP_3GPP_AMBR(ANY_VALUE, ANY_VALUE),
-         tr_AVP_3GPP_ApnConfigProfile(profile)});
-    const unsigned char hbh[] = {0, 0, 3, 0xe8}, ete[] = {0, 0, 0x56, 0xcc};
-    return tr_DIA_ULA(data, OCTETSTRING(6, (const unsigned char*)"foobar"), ANY_VALUE, ANY_VALUE,
-                      OCTETSTRING(4, hbh), OCTETSTRING(4, ete));
-  }();
+  static const unsigned char hbh[] = {0, 0, 3, 0xe8}, ete[] = {0, 0, 0x56, 0xcc};
+  static const PDU_DIAMETER_template t = DIAMETER_ts29_272_Templates::tr_DIA_ULA(
+      diameter_test::expected_ulr_ula(), OCTETSTRING(6, (const unsigned char*)"foobar"), ANY_VALUE, ANY_VALUE,
+      OCTETSTRING(4, hbh), OCTETSTRING(4, ete));
   return t;
 }
 

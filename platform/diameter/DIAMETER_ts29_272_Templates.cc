@@ -106,8 +106,8 @@ GenericAVP_template tr_AVP_3GPP_OperatorDeterminedBarring(const INTEGER_template
 }
 
 GenericAVP_template tr_AVP_3GPP_AMBR(const INTEGER_template& ul, const INTEGER_template& dl) {
-  return tr_AVP_grouped(avp::AMBR,
-                        {tr_AVP_int(avp::Max_Requested_Bandwidth_UL, ul), tr_AVP_int(avp::Max_Requested_Bandwidth_DL, dl)});
+  return tr_AVP_grouped(avp::AMBR, {tr_AVP_int(avp::Max_Requested_Bandwidth_UL, ul),
+                                    tr_AVP_int(avp::Max_Requested_Bandwidth_DL, dl)});
 }
 
 GenericAVP_template tr_AVP_3GPP_ApnConfigProfile(const AVP_list_template& apn_profile) {
