@@ -86,8 +86,9 @@ AVP_list_template f_AVP_superset_of(const AVP_list_template& children);
 
 // --- Base-protocol messages (RFC 6733 section 5); identifiers are 4 octets each ---
 
-// The application of a capabilities exchange: Auth-Application-Id and a 3GPP
-// Vendor-Specific-Application-Id (with Supported-Vendor-Id 10415); omit leaves either out.
+// A capabilities exchange carries Host-IP-Address, Vendor-Id 0 and Product-Name "HSS test suite",
+// and the application: Auth-Application-Id and a 3GPP Vendor-Specific-Application-Id (with
+// Supported-Vendor-Id 10415); omit leaves either out.
 PDU_DIAMETER_template ts_DIA_CER(const OCTETSTRING& hbh, const OCTETSTRING& ete, const CHARSTRING& origin_host,
                                  const CHARSTRING& origin_realm, const AVP_Address& host_ip,
                                  const INTEGER_template& auth_app_id, const INTEGER_template& vendor_app_id);
