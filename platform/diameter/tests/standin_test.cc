@@ -80,7 +80,9 @@ class Peer {
     }
     EXPECT_TRUE(dec_PDU_DIAMETER((const unsigned char*)wire.data(), wire.size(), m, error)) << error;
     // What freeDiameter encoded comes back from our encoder octet for octet.
-    if (m.is_bound()) EXPECT_EQ(bytes(enc_PDU_DIAMETER(m)), wire) << testkit::log_text(m);
+    if (m.is_bound()) {
+      EXPECT_EQ(bytes(enc_PDU_DIAMETER(m)), wire) << testkit::log_text(m);
+    }
     return m;
   }
 
