@@ -92,7 +92,8 @@ BOOLEAN f_prometheus_expect(const PrometheusExpects& expects,
                             const BOOLEAN& wait_converge = f_prometheus_expect_wait_converge_defval,
                             const FLOAT& time_out = f_prometheus_expect_time_out_defval);
 BOOLEAN f_prometheus_expect_from_snapshot(
-    const PrometheusExpects& expects, const BOOLEAN& wait_converge = f_prometheus_expect_from_snapshot_wait_converge_defval,
+    const PrometheusExpects& expects,
+    const BOOLEAN& wait_converge = f_prometheus_expect_from_snapshot_wait_converge_defval,
     const PrometheusMetrics& snapshot = f_prometheus_expect_from_snapshot_snapshot_defval,
     const FLOAT& time_out = f_prometheus_expect_from_snapshot_time_out_defval);
 

@@ -18,12 +18,10 @@ the page ("name type value" lines), and anything else with 404.
 
 import http.server
 import os
-import signal
 import socketserver
 import subprocess
 import sys
 import threading
-import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
@@ -114,12 +112,14 @@ PAGES = {
     "no_value": Page("# HELP s6a_rx_ulr Received.\n# TYPE s6a_rx_ulr counter\ns6a_rx_ulr\n", refused=True),
     "fraction": Page(family("hss_load", "gauge", "0.5"), refused=True),
     "nan": Page(family("hss_load", "gauge", "NaN"), refused=True),
-    "label_blank": Page('# HELP hss_peers Peers.\n# TYPE hss_peers gauge\nhss_peers{realm="local domain"} 2\n', refused=True),
+    "label_blank": Page('# HELP hss_peers Peers.\n# TYPE hss_peers gauge\nhss_peers{realm="local domain"} 2\n',
+                        refused=True),
     "utf8_help": Page(family("hss_temperature", "gauge", 40, "Température du serveur."), refused=True),
     # The page of a real exporter (DIR/exporter.txt): its first value is a fraction.
     "exporter": Page(None, refused=True),
     # Counters that move as the page is fetched.
-    "rising": Page(moving(s6a_rx_ulr=lambda n: 100 + n, s6a_tx_ula=lambda n: 200 + n, process_open_fds_gauge=lambda n: 12)),
+    "rising": Page(moving(s6a_rx_ulr=lambda n: 100 + n, s6a_tx_ula=lambda n: 200 + n,
+                          process_open_fds_gauge=lambda n: 12)),
     "frozen": Page(moving(s6a_rx_ulr=lambda n: 7)),
     "jump": Page(moving(s6a_tx_ula=lambda n: 0 if n == 0 else 2)),
     "jump_converge": Page(moving(s6a_tx_ula=lambda n: 0 if n == 0 else 2)),
@@ -139,7 +139,8 @@ def start(d):
     for name in ("ports", "exporter.txt"):
         if os.path.exists(f"{d}/{name}"):
             os.remove(f"{d}/{name}")
-    page = subprocess.run([os.environ.get("CHECKER_EXPORTER_PYTHON", "/usr/bin/python3"), os.path.join(os.path.dirname(os.path.abspath(__file__)), "exporter_page.py")],
+    writer = os.path.join(os.path.dirname(os.path.abspath(__file__)), "exporter_page.py")
+    page = subprocess.run([os.environ.get("CHECKER_EXPORTER_PYTHON", "/usr/bin/python3"), writer],
                           capture_output=True, text=True)
     if page.returncode != 0:
         sys.exit(f"the exporter's Python did not write the exporter's page: {page.stderr.strip()}")
@@ -148,12 +149,7 @@ def start(d):
     log = open(f"{d}/peers.log", "w")
     servers = peers.spawn([sys.executable, os.path.abspath(__file__), "serve", d], d, log)
     peers.write_pids(d, [servers])
-    for _ in range(250):
-        if os.path.exists(f"{d}/ports") or servers.poll() is not None:
-            break
-        time.sleep(0.02)
-    if not os.path.exists(f"{d}/ports"):
-        sys.exit("the metrics servers did not start")
+    peers.wait_ports(d, servers, "the metrics servers")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -169,7 +165,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif self.path == "/fetches":
             with self.server.lock:
                 self.answer(200, str(self.server.fetches))
-        elif self.path == "/expected" and not page.refused:
+        elif self.path == "/expected" and page.parsed is not None:
             self.answer(200, "".join(f"{name} {mtype} {value}\n" for name, mtype, value in page.parsed))
         else:
             self.answer(404, "")
@@ -198,15 +194,8 @@ def serve(d):
     for name, page in PAGES.items():
         s = Server((HOST, 0), Handler)
         s.name, s.page, s.fetches, s.lock = name, page, 0, threading.Lock()
-        threading.Thread(target=s.serve_forever, daemon=True).start()
         servers[name] = s
-    with open(f"{d}/ports.tmp", "w") as f:
-        for name, s in servers.items():
-            f.write(f"{name} {s.server_address[1]}\n")
-    os.replace(f"{d}/ports.tmp", f"{d}/ports")
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    while True:
-        signal.pause()
+    peers.serve_until_stopped(d, servers)
 
 
 def load_exporter(d):

@@ -58,8 +58,10 @@ TEST(Parser, AcceptedPages) {
       {"\n\n" + ulr + "\n\n\n" + fds + "\n", metrics({m_ulr, m_fds})},
       {ulr + "# HELP s6a_tx_ula Sent.\n# TYPE s6a_tx_ula counter", metrics({m_ulr})},
       {ulr + "# HELP s6a_tx_ula Sent.", metrics({m_ulr})},
-      {"# HELP p Peers.\n# TYPE p gauge extra words\np{realm=\"a\"} -7 1700000000000\n", metrics({metric("p", "-7", GAUGE)})},
-      {"# HELP w Wide.\n# TYPE w counter\nw_total 18446744073709551617\n", metrics({metric("w", "18446744073709551617")})},
+      {"# HELP p Peers.\n# TYPE p gauge extra words\np{realm=\"a\"} -7 1700000000000\n",
+       metrics({metric("p", "-7", GAUGE)})},
+      {"# HELP w Wide.\n# TYPE w counter\nw_total 18446744073709551617\n",
+       metrics({metric("w", "18446744073709551617")})},
       {ulr + ulr, metrics({m_ulr, m_ulr})},
   };
   for (const auto& c : cases) {

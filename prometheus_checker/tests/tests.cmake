@@ -78,7 +78,9 @@ if(NOT HSS_SANITIZE)
       "f_shutdown from file Prometheus_Checker, line ${line}: stopping the test case\\.$")
   endfunction()
   function(metrics_checker_error page line text)
-    metrics_checker_refused(${page} error "ERROR Prometheus_Checker:${line} Dynamic test case error: ${text}$")
+    metrics_checker_run(metrics_checker_page_${page} TESTS ${M}.TC_page_${page} EXPECT "TC_page_${page}=error"
+                        LOG_HAS "ERROR Prometheus_Checker:${line} Dynamic test case error: ${text}$"
+                        LOG_LACKS "Parsed page" "f_shutdown from file")
   endfunction()
   set(line_text "Failed parsing Prometheus HTTP response line: ")
   set(type_text "Unknown Prometheus metric type: ")
