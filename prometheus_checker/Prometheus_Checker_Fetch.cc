@@ -58,7 +58,7 @@ static INTEGER value_of(const Piece& token) {
   int v = 0;
   for (; plain && p < end; p++) {
     plain = *p >= '0' && *p <= '9';
-    v = v * 10 + (*p - '0');
+    if (plain) v = v * 10 + (*p - '0');
   }
   return plain ? INTEGER(negative ? -v : v) : str2int(token.copy());
 }
