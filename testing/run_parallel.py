@@ -2,11 +2,15 @@
 """Runs a Titan executor in parallel mode (main controller in batch mode, one host controller)
 and judges the run from its logs, not from exit codes.
 
-  run_parallel.py --executor EXE --config CFG --workdir DIR [options] Module.TC ...
+  run_parallel.py --executor EXE --config CFG --workdir DIR [options] [Module.TC | Module.control ...]
 
 Every test case named must run and end with its expected verdict: pass, unless --expect
-TC=VERDICT[:REASON] says otherwise (REASON must equal the verdict reason). --log-has and
---log-lacks take regular expressions that must (not) match a line of the logs.
+TC=VERDICT[:REASON] says otherwise (REASON must equal the verdict reason; TC=VERDICT~REGEX: the
+reason must match REGEX as a whole). --log-has and --log-lacks take regular expressions that must
+(not) match a line of the logs; the --log-order expressions must match lines of the logs merged in
+time order, one after the other. Without test names the configuration's own [EXECUTE] runs.
+--report prints every verdict and succeeds only when all pass and every control part ran to its
+end; --junit FILE writes the main component's JUnit report (the runtime's plug-in) to FILE.
 """
 
 import argparse
@@ -21,6 +25,10 @@ import threading
 import time
 
 VERDICT_LINE = re.compile(r"Test case (\S+) finished\. Verdict: (\w+)(?: reason: (.*))?$")
+CONTROL_BEGIN = re.compile(r"Executing control part of module (\S+)\.$")
+CONTROL_END = re.compile(r"Execution of control part in module (\S+) finished\.$")
+EXPECT_FORM = re.compile(r"(\w+)(?:([:~])(.*))?$", re.S)
+JUNIT_PLUGIN = "/usr/lib/titan/libjunitlogger2-parallel.so"
 LISTEN_LINE = re.compile(r"Listening on IP address \S+ and TCP port (\d+)\.")
 
 
@@ -33,10 +41,15 @@ def parse_args(argv):
     p.add_argument("--expect", action="append", default=[], metavar="TC=VERDICT[:REASON]")
     p.add_argument("--log-has", action="append", default=[], metavar="REGEX")
     p.add_argument("--log-lacks", action="append", default=[], metavar="REGEX")
+    p.add_argument("--log-order", action="append", default=[], metavar="REGEX")
     p.add_argument("--file-mask", default="LOG_ALL | DEBUG | MATCHING")
     p.add_argument("--report", action="store_true", help="print every verdict and succeed only when all pass")
-    p.add_argument("tests", nargs="+", help="Module.TC, or Module.control for a control part")
-    return p.parse_args(argv)
+    p.add_argument("--junit", metavar="FILE", help="write the JUnit report of the verdicts to FILE")
+    p.add_argument("tests", nargs="*", help="Module.TC, or Module.control for a control part")
+    args = p.parse_args(argv)
+    if not args.tests and not args.report:
+        p.error("name the test cases, or --report to run the configuration's [EXECUTE]")
+    return args
 
 
 def expectations(args):
@@ -46,8 +59,11 @@ def expectations(args):
             exp[t.split(".", 1)[1]] = ("pass", None)
     for e in args.expect:
         name, _, rest = e.partition("=")
-        verdict, sep, reason = rest.partition(":")
-        exp[name] = (verdict, reason if sep else None)
+        m = EXPECT_FORM.match(rest)
+        if not m:
+            sys.exit(f"run_parallel: --expect {e!r}: TC=VERDICT[:REASON] or TC=VERDICT~REGEX")
+        verdict, form, reason = m.groups()
+        exp[name] = (verdict, None if form is None else (reason if form == ":" else re.compile(reason, re.S)))
     return exp
 
 
@@ -63,10 +79,14 @@ def write_config(args, workdir):
         f.write("LogEventTypes := Yes\nSourceInfoFormat := Single\n")
         f.write(f'[INCLUDE]\n"{os.path.abspath(args.config)}"\n')
         f.write(f'[LOGGING]\nLogFile := "{logfile}"\n')
+        if args.junit:
+            f.write(f'mtc.LoggerPlugins := {{ LegacyLogger, JUnitLogger := "{JUNIT_PLUGIN}" }}\n')
+            f.write(f'mtc.JUnitLogger.filename_stem := "{os.path.join(workdir, "junit")}"\n')
         f.write("[MAIN_CONTROLLER]\nLocalAddress := 127.0.0.1\nTCPPort := 0\nNumHCs := 1\nKillTimer := 5.0\n")
-        f.write("[EXECUTE]\n")
-        for t in args.tests:
-            f.write(t + "\n")
+        if args.tests:
+            f.write("[EXECUTE]\n")
+            for t in args.tests:
+                f.write(t + "\n")
     return cfg, logdir
 
 
@@ -129,20 +149,57 @@ def read_logs(logdir):
     return logs
 
 
-def judge(args, exp, logs, finished):
+def merged_log(logdir, logs):
+    """The lines of every log in time order (the runtime's ttcn3_logmerge)."""
+    out = subprocess.run(["ttcn3_logmerge", *logs], cwd=logdir, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True, errors="replace")
+    return out.stdout.splitlines()
+
+
+def check_order(regexes, lines):
+    """The first expression that matches no line after the previous one's match, or None."""
+    at = 0
+    for rx in regexes:
+        while at < len(lines) and not re.search(rx, lines[at]):
+            at += 1
+        if at == len(lines):
+            return rx
+        at += 1
+    return None
+
+
+def reason_ok(expected, got):
+    if expected is None:
+        return True
+    if isinstance(expected, str):
+        return (got or "") == expected
+    return expected.fullmatch(got or "") is not None
+
+
+def judge(args, exp, logs, finished, logdir):
     problems = []
     mtc = [lines for path, lines in logs.items() if re.search(r"-mtc\.log$", path)]
     if not mtc:
         problems.append("no MTC log was written")
     seen = {}
+    controls = {}
     for lines in mtc:
         for line in lines:
             m = VERDICT_LINE.search(line)
             if m:
                 seen[m.group(1)] = (m.group(2), m.group(3))
+            m = CONTROL_BEGIN.search(line) or CONTROL_END.search(line)
+            if m:
+                controls[m.group(1)] = m.re is CONTROL_END
     if args.report:
+        width = max((len(n) for n in seen), default=0)
         for name, (verdict, reason) in seen.items():
-            print(f"{name}: {verdict}" + (f" ({reason})" if reason else ""))
+            print(f"  {name:<{width}}  {verdict}" + (f": {reason}" if reason else ""))
+        if not seen:
+            problems.append("no test case ran")
+        for module, ended in controls.items():
+            if not ended:
+                problems.append(f"the control part of {module} did not run to its end")
     for name, (verdict, reason) in exp.items():
         if name not in seen:
             problems.append(f"{name}: did not run")
@@ -151,8 +208,9 @@ def judge(args, exp, logs, finished):
         if got_verdict != verdict:
             problems.append(f"{name}: verdict {got_verdict}, expected {verdict}"
                             + (f" (reason: {got_reason})" if got_reason else ""))
-        elif reason is not None and (got_reason or "") != reason:
-            problems.append(f"{name}: reason {got_reason!r}, expected {reason!r}")
+        elif not reason_ok(reason, got_reason):
+            shown = reason if isinstance(reason, str) else reason.pattern
+            problems.append(f"{name}: reason {got_reason!r}, expected {shown!r}")
     if args.report:
         for name, (verdict, _) in seen.items():
             if verdict != "pass" and name not in exp:
@@ -165,9 +223,23 @@ def judge(args, exp, logs, finished):
         hits = [line for line in all_lines if re.search(rx, line)]
         if hits:
             problems.append(f"a log line matches {rx!r}: {hits[0]}")
+    if args.log_order:
+        missing = check_order(args.log_order, merged_log(logdir, list(logs)))
+        if missing:
+            problems.append(f"no log line matches {missing!r} after the lines before it in --log-order")
     if not finished:
         problems.append("the run did not finish")
     return problems
+
+
+def collect_junit(args, workdir):
+    """Moves the main component's report to the named file; a problem text, or None."""
+    reports = sorted(glob.glob(os.path.join(workdir, "junit-*.log")), key=os.path.getmtime)
+    if not reports:
+        return "no JUnit report was written"
+    os.makedirs(os.path.dirname(os.path.abspath(args.junit)), exist_ok=True)
+    shutil.move(reports[-1], args.junit)
+    return None
 
 
 def main(argv):
@@ -179,14 +251,22 @@ def main(argv):
     console, finished = run(args, cfg, workdir)
     with open(os.path.join(workdir, "mc.out"), "w") as f:
         f.write(console)
-    problems = judge(args, expectations(args), read_logs(logdir), finished)
+    problems = judge(args, expectations(args), read_logs(logdir), finished, logdir)
+    if args.junit:
+        problem = collect_junit(args, workdir)
+        if problem:
+            problems.append(problem)
     if problems:
-        sys.stdout.write(console)
+        if not args.report or not finished:
+            sys.stdout.write(console)
         for p in problems:
             print("FAIL: " + p)
         print(f"logs: {logdir}")
         return 1
-    print(f"OK: {len(expectations(args))} test case(s) as expected; logs: {logdir}")
+    if args.report:
+        print(f"logs: {logdir}")
+    else:
+        print(f"OK: {len(expectations(args))} test case(s) as expected; logs: {logdir}")
     return 0
 
 
