@@ -1,0 +1,136 @@
+# Tests of module HSS_Tests: in process, and in parallel mode through the executor against
+# stand-in HSSs on 127.0.15.0/24 (one per set of switches), and the main job.
+
+# In process: every module library that the suite's calls resolve against.
+set(HSS_SUITE_MODULES hss_suite metrics_checker http_client http_messages http_port_base http_socket_port
+    utility_modules diameter_layer diameter_emulation)
+hss_unit_test(hss_suite_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/suite_test.cc MODULES ${HSS_SUITE_MODULES})
+target_link_libraries(hss_suite_test PRIVATE metrics_checker_headers diameter_layer_headers)
+target_include_directories(hss_suite_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                           ${PROJECT_SOURCE_DIR}/platform/diameter/tests)
+
+if(HSS_SANITIZE)
+  return()
+endif()
+
+# One run of the executor: a stand-in at 127.0.15.N started with ARGS (none with NO_STANDIN), the
+# suite connecting from 127.0.15.N+1, the implementation IMPL (HSS_IMPL_OPEN5GS), more
+# configuration lines in CONFIG.
+#   hss_suite_run(name N [NO_STANDIN] [ARGS ...] [IMPL impl] [CONFIG line...] [TIMEOUT s] TESTS ... [EXPECT ...]
+#                 [LOG_HAS ...] [LOG_LACKS ...] [LOG_ORDER ...])
+function(hss_suite_run name n)
+  cmake_parse_arguments(R "NO_STANDIN" "IMPL;TIMEOUT" "ARGS;CONFIG;TESTS;EXPECT;LOG_HAS;LOG_LACKS;LOG_ORDER" ${ARGN})
+  set(HSS_IP 127.0.15.${n})
+  math(EXPR local "${n} + 1")
+  set(LOCAL_IP 127.0.15.${local})
+  set(IMPL HSS_IMPL_OPEN5GS)
+  if(R_IMPL)
+    set(IMPL ${R_IMPL})
+  endif()
+  string(REPLACE ";" "\n" EXTRA "${R_CONFIG}")
+  if(NOT R_TIMEOUT)
+    set(R_TIMEOUT 60)
+  endif()
+  set(cfg ${CMAKE_CURRENT_BINARY_DIR}/${name}.cfg)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/HSS_Tests.cfg.in ${cfg} @ONLY)
+  set(fixture)
+  if(NOT R_NO_STANDIN)
+    hss_standin_fixture(NAME ${name}_hss WORKDIR ${CMAKE_BINARY_DIR}/runs/${name}_hss
+      ARGS --diameter ${HSS_IP} --metrics ${HSS_IP}:9090 ${R_ARGS})
+    set(fixture FIXTURE ${name}_hss)
+  endif()
+  list(TRANSFORM R_TESTS PREPEND HSS_Tests.)
+  hss_parallel_test(NAME ${name} CONFIG ${cfg} EXECUTOR executor TIMEOUT ${R_TIMEOUT} ${fixture}
+    TESTS ${R_TESTS} EXPECT ${R_EXPECT} LOG_HAS ${R_LOG_HAS} LOG_LACKS ${R_LOG_LACKS} LOG_ORDER ${R_LOG_ORDER})
+endfunction()
+
+set(tc1 TC_ulr_ula)
+set(tc2 TC_ulr_ula_subscr_op_det_barring_7)
+set(rx_key "[{] name := \"s6a_rx_ulr\", mtype := COUNTER [(]0[)] [}]")
+set(tx_key "[{] name := \"s6a_tx_ula\", mtype := COUNTER [(]0[)] [}]")
+set(expects "{ { key := { name := \"s6a_rx_ulr\", mtype := COUNTER (0) }, min := 1, max := 1 }, { key := { name := \"s6a_tx_ula\", mtype := COUNTER (0) }, min := 1, max := 1 } }")
+set(on " on component [A-Za-z_0-9]+[(][0-9]+[)][.]$")
+
+# Both test cases against the stand-in: the road of a test case in time order across the
+# components' logs, the ULR's identifiers, the parameters as configured.
+hss_suite_run(hss_suite_pass 10 TESTS ${tc1} ${tc2}
+  LOG_ORDER
+    # the main component: guard, emulation, capability exchange, the pause
+    "Altstep as_Tguard was activated as default, id 1$"
+    "Starting function main[(].*[)]${on}"
+    "Diameter peer ready: capability exchange done$"
+    # the proxy and the client session
+    "Starting function f_diam_connhldr_ct_main[(]'001010000000000'H[)]${on}"
+    "Starting function f_handler_init[(]HSS_Tests[.]f_TC_ulr_ula, [{] imsi := '001010000000000'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
+    "Starting function f_diam_connhldr_ct_main[(]'001010000000000'H[)][.]$"
+    "Starting function f_handler_init[(]HSS_Tests[.]f_TC_ulr_ula, .*[)][.]$"
+    # the snapshot: one GET /metrics on a new connection
+    "HTTP.*@HTTPmsg_Types[.]Connect : "
+    "uri := \"/metrics\""
+    "HTTP.*@HTTPmsg_Types[.]Close : "
+    # the registration, the ULR, the ULA
+    "S6a_PROC.*@DIAMETER_Emulation[.]DIAMETEREM_register_eteid : [{] ete_id := '000056CC'O"
+    "S6a.*@DIAMETER_Types[.]PDU_DIAMETER : [{] version := 1, .*command_code := 316, .*hop_by_hop_id := '000003E8'O, end_to_end_id := '000056CC'O"
+    "S6a.*@DIAMETER_Types[.]PDU_DIAMETER : [{] version := 1, flags := [{] r := false.*command_code := 316"
+    # the check: each counter grew by one
+    "EXP match: [{] key := ${rx_key}, val := [0-9]+ [}] vs exp [{] key := ${rx_key}, min := 1, max := 1 [}]$"
+    "EXP match: [{] key := ${tx_key}, val := [0-9]+ [}] vs exp [{] key := ${tx_key}, min := 1, max := 1 [}]$"
+    "Test case ${tc1} finished[.] Verdict: pass$"
+    "Starting function f_handler_init[(]HSS_Tests[.]f_TC_ulr_ula_subscr_op_det_barring_7, [{] imsi := '001010000000001'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
+    "Test case ${tc2} finished[.] Verdict: pass$"
+  LOG_HAS "Module HSS_Tests has the following parameters: [{] mp_hss_hostname := \"127[.]0[.]15[.]10\", mp_hss_port := 3868, mp_hss_prometheus_hostname := \"127[.]0[.]15[.]10\", mp_hss_prometheus_port := 9090, mp_diam_local_hostname := \"127[.]0[.]15[.]11\", mp_diam_local_port := 3868, .* mp_hss_impl := HSS_IMPL_OPEN5GS [(]0[)] [}]$"
+  LOG_LACKS "Timeout of T_guard" "Dynamic test case error")
+
+# The control part: both test cases for Open5GS, only the first for PyHSS, which reads no metrics page.
+hss_suite_run(hss_suite_control_open5gs 20 TESTS control EXPECT "${tc1}=pass" "${tc2}=pass"
+  LOG_ORDER "Executing control part of module HSS_Tests[.]$" "Test case ${tc1} finished[.] Verdict: pass$"
+            "Test case ${tc2} finished[.] Verdict: pass$" "Execution of control part in module HSS_Tests finished[.]$")
+hss_suite_run(hss_suite_control_pyhss 30 IMPL HSS_IMPL_PYHSS TESTS control EXPECT "${tc1}=pass"
+  LOG_HAS "Execution of control part in module HSS_Tests finished[.]$"
+  LOG_LACKS "Test case ${tc2}" "/metrics" "EXP match")
+# Run by name under PyHSS, the barring case still checks the counters.
+hss_suite_run(hss_suite_pyhss_barring 40 IMPL HSS_IMPL_PYHSS TESTS ${tc2}
+  LOG_HAS "EXP match: [{] key := ${rx_key}")
+
+# What ends a test case with its verdict and reason: never a pass, an error verdict or a hang.
+set(unexpected "Received unexpected DIAMETER [{] version := 1, .*")
+set(shutdown_224 "f_shutdown from file HSS_Tests, line 224: stopping the test case[.]$")
+# The subscriber's answer carries other subscription data (barred, not granted).
+hss_suite_run(hss_suite_other_subscription_data 50
+  ARGS --subscriber 001010000000000:OPERATOR_DETERMINED_BARRING:7
+  TESTS ${tc1} EXPECT "${tc1}=fail~${unexpected}command_code := 316, .*avps := .*"
+  LOG_HAS "${shutdown_224}" LOG_LACKS "EXP match")
+# A request of the HSS for the subscriber (Cancel-Location) comes in place of the ULA.
+hss_suite_run(hss_suite_other_answer 60 ARGS --ulr-reply clr
+  TESTS ${tc1} EXPECT "${tc1}=fail~${unexpected}r := true.*command_code := 317, .*"
+  LOG_HAS "${shutdown_224}")
+# The counters do not move: the check's timer (10 s) expires.
+hss_suite_run(hss_suite_counters_frozen 70 ARGS --metrics-mode frozen
+  TESTS ${tc1} EXPECT "${tc1}=fail:Timeout waiting for metrics ${expects}{ false, false }"
+  LOG_HAS "Timeout waiting for ${rx_key} [(]min: 1, max: 1[)]$")
+# They move by two: never within bounds while the check waits to converge, then its timer.
+hss_suite_run(hss_suite_counters_double 80 ARGS --metrics-mode double
+  TESTS ${tc1} EXPECT "${tc1}=fail:Timeout waiting for metrics ${expects}{ false, false }"
+  LOG_HAS "Waiting convergence: Ignoring metric mismatch metric=[{] key := ${rx_key}, val := 2 [}]")
+# No metrics page: the snapshot's first fetch fails on the status.
+hss_suite_run(hss_suite_metrics_missing 90 ARGS --metrics-mode missing
+  TESTS ${tc1} EXPECT "${tc1}=fail~Unexpected HTTP response .*statuscode := 404.*"
+  LOG_LACKS "S6a.*PDU_DIAMETER : [{] version := 1, .*command_code := 316")
+# The HSS never answers the ULR: the guard's full 60 s, then the main component stops.
+hss_suite_run(hss_suite_no_answer 100 ARGS --ulr-reply none TIMEOUT 120
+  TESTS ${tc1} EXPECT "${tc1}=fail:Timeout of T_guard" LOG_HAS "Test case ${tc1} was stopped[.]$")
+# The HSS is not listening, or closes the connection right after the capability exchange: the
+# emulation ends the test case at once.
+hss_suite_run(hss_suite_not_listening 110 NO_STANDIN
+  TESTS ${tc1} EXPECT "${tc1}=fail:Diameter connection to 127.0.15.110:3868 refused" LOG_LACKS "Timeout of T_guard")
+hss_suite_run(hss_suite_closed_after_cea 120 ARGS --close-after-cea
+  TESTS ${tc1} EXPECT "${tc1}=fail~.*127[.]0[.]15[.]120:3868.*" LOG_LACKS "Timeout of T_guard")
+
+# Module parameters: only the twelve names, written exactly; mp_hss_impl only its two words.
+set(no_test "FAIL: ${tc1}: did not run")
+hss_suite_run(hss_suite_parameter_capitals 130 NO_STANDIN CONFIG "HSS_Tests.MP_HSS_PORT := 3868" TESTS ${tc1})
+set_tests_properties(hss_suite_parameter_capitals PROPERTIES PASS_REGULAR_EXPRESSION
+  "no parameter with +name 'MP_HSS_PORT' exists in module 'HSS_Tests'.*${no_test}")
+hss_suite_run(hss_suite_parameter_impl 132 NO_STANDIN IMPL HSS_IMPL_FREE5GC TESTS ${tc1})
+set_tests_properties(hss_suite_parameter_impl PROPERTIES PASS_REGULAR_EXPRESSION
+  "Invalid enumerated value for type @HSS_Tests[.]HSS_Impl[.].*${no_test}")
