@@ -61,7 +61,7 @@ TEST(Types, SubscriberConfigsOfTwoOrFewer) {
 TEST(Types, TestBodyReference) {
   // A body crosses components as the name it was registered under.
   void_fn body = &f_TC_ulr_ula;
-  EXPECT_EQ(log_text(body), "HSS_Tests.f_TC_ulr_ula");
+  EXPECT_EQ(log_text(body), "refers(HSS_Tests.f_TC_ulr_ula)");
   void_fn decoded;
   testkit::transfer(body, decoded);
   EXPECT_TRUE(decoded == &f_TC_ulr_ula);
@@ -131,9 +131,11 @@ TEST(Module, ClientSessionTypeOnItsBases) {
   EXPECT_FALSE(HTTP_Adapter::g_http_pars.is_bound());
   EXPECT_EQ((double)Prometheus_Checker::g_tout_http, 5.0);
   EXPECT_FALSE(Cli_Session_CT::g_pars.is_bound());
+  PORT::deactivate_all();  // a process holds one component: port names are unique in it
   MTC_CT::vc_S6a = COMPONENT(3);
   Module_List::initialize_component("HSS_Tests", "MTC_CT", TRUE);
   EXPECT_FALSE(MTC_CT::vc_S6a.is_bound());
+  PORT::deactivate_all();
   EXPECT_EQ(dynamic_error([] { Module_List::initialize_component("HSS_Tests", "DIAMETER_ConnHdlr", FALSE); }),
             "Internal error: Component type DIAMETER_ConnHdlr does not exist in module HSS_Tests.");
 }

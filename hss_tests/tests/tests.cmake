@@ -61,9 +61,9 @@ hss_suite_run(hss_suite_pass 10 TESTS ${tc1} ${tc2}
     "Diameter peer ready: capability exchange done$"
     # the proxy and the client session
     "Starting function f_diam_connhldr_ct_main[(]'001010000000000'H[)]${on}"
-    "Starting function f_handler_init[(]HSS_Tests[.]f_TC_ulr_ula, [{] imsi := '001010000000000'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
+    "Starting function f_handler_init[(]refers[(]HSS_Tests[.]f_TC_ulr_ula[)], [{] imsi := '001010000000000'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
     "Starting function f_diam_connhldr_ct_main[(]'001010000000000'H[)][.]$"
-    "Starting function f_handler_init[(]HSS_Tests[.]f_TC_ulr_ula, .*[)][.]$"
+    "Starting function f_handler_init[(]refers[(]HSS_Tests[.]f_TC_ulr_ula[)], .*[)][.]$"
     # the snapshot: one GET /metrics on a new connection
     "HTTP.*@HTTPmsg_Types[.]Connect : "
     "uri := \"/metrics\""
@@ -76,7 +76,7 @@ hss_suite_run(hss_suite_pass 10 TESTS ${tc1} ${tc2}
     "EXP match: [{] key := ${rx_key}, val := [0-9]+ [}] vs exp [{] key := ${rx_key}, min := 1, max := 1 [}]$"
     "EXP match: [{] key := ${tx_key}, val := [0-9]+ [}] vs exp [{] key := ${tx_key}, min := 1, max := 1 [}]$"
     "Test case ${tc1} finished[.] Verdict: pass$"
-    "Starting function f_handler_init[(]HSS_Tests[.]f_TC_ulr_ula_subscr_op_det_barring_7, [{] imsi := '001010000000001'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
+    "Starting function f_handler_init[(]refers[(]HSS_Tests[.]f_TC_ulr_ula_subscr_op_det_barring_7[)], [{] imsi := '001010000000001'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
     "Test case ${tc2} finished[.] Verdict: pass$"
   LOG_HAS "Module HSS_Tests has the following parameters: [{] mp_hss_hostname := \"127[.]0[.]15[.]10\", mp_hss_port := 3868, mp_hss_prometheus_hostname := \"127[.]0[.]15[.]10\", mp_hss_prometheus_port := 9090, mp_diam_local_hostname := \"127[.]0[.]15[.]11\", mp_diam_local_port := 3868, .* mp_hss_impl := HSS_IMPL_OPEN5GS [(]0[)] [}]$"
   LOG_LACKS "Timeout of T_guard" "Dynamic test case error")
@@ -124,7 +124,7 @@ hss_suite_run(hss_suite_no_answer 100 ARGS --ulr-reply none TIMEOUT 120
 hss_suite_run(hss_suite_not_listening 110 NO_STANDIN
   TESTS ${tc1} EXPECT "${tc1}=fail:Diameter connection to 127.0.15.110:3868 refused" LOG_LACKS "Timeout of T_guard")
 hss_suite_run(hss_suite_closed_after_cea 120 ARGS --close-after-cea
-  TESTS ${tc1} EXPECT "${tc1}=fail~.*127[.]0[.]15[.]120:3868.*" LOG_LACKS "Timeout of T_guard")
+  TESTS ${tc1} EXPECT "${tc1}=fail:Diameter connection closed by the peer" LOG_LACKS "Timeout of T_guard")
 
 # Module parameters: only the twelve names, written exactly; mp_hss_impl only its two words.
 set(no_test "FAIL: ${tc1}: did not run")
