@@ -17,6 +17,7 @@ import argparse
 import glob
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -45,6 +46,10 @@ def parse_args(argv):
     p.add_argument("--file-mask", default="LOG_ALL | DEBUG | MATCHING")
     p.add_argument("--report", action="store_true", help="print every verdict and succeed only when all pass")
     p.add_argument("--junit", metavar="FILE", help="write the JUnit report of the verdicts to FILE")
+    p.add_argument("--junit-suite", metavar="NAME", default="Titan", help="the test suite's name in the report")
+    p.add_argument("--setup", metavar="COMMAND",
+                   help="a command (split as a shell splits words) that runs while the main controller starts; "
+                        "the host controller starts once it has succeeded")
     p.add_argument("tests", nargs="*", help="Module.TC, or Module.control for a control part")
     args = p.parse_args(argv)
     if not args.tests and not args.report:
@@ -82,6 +87,7 @@ def write_config(args, workdir):
         if args.junit:
             f.write(f'mtc.LoggerPlugins := {{ LegacyLogger, JUnitLogger := "{JUNIT_PLUGIN}" }}\n')
             f.write(f'mtc.JUnitLogger.filename_stem := "{os.path.join(workdir, "junit")}"\n')
+            f.write(f'mtc.JUnitLogger.testsuite_name := "{args.junit_suite}"\n')
         f.write("[MAIN_CONTROLLER]\nLocalAddress := 127.0.0.1\nTCPPort := 0\nNumHCs := 1\nKillTimer := 5.0\n")
         if args.tests:
             f.write("[EXECUTE]\n")
@@ -99,10 +105,17 @@ def kill_group(proc):
 
 
 def run(args, cfg, workdir):
-    """Starts the main controller, then the host controller on its port; returns the console text."""
+    """Starts the main controller (and the set-up command beside it), then the host controller on its port;
+    returns the console text, whether the run finished, and what went wrong (the driver's own lines)."""
+    setup = None
+    if args.setup:
+        setup_out = open(os.path.join(workdir, "setup.out"), "w")
+        setup = subprocess.Popen(shlex.split(args.setup), stdin=subprocess.DEVNULL, stdout=setup_out,
+                                 stderr=subprocess.STDOUT)
     mc = subprocess.Popen(["mctr_cli", cfg], cwd=workdir, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True, start_new_session=True)
     console = []
+    notes = []
     port = []
     got_port = threading.Event()
 
@@ -122,23 +135,27 @@ def run(args, cfg, workdir):
     try:
         if not got_port.wait(timeout=30) or not port:
             raise RuntimeError("main controller did not start listening")
+        if setup is not None and setup.wait() != 0:
+            with open(os.path.join(workdir, "setup.out"), errors="replace") as f:
+                notes.append(f.read())
+            raise RuntimeError(f"the set-up command failed (exit status {setup.returncode})")
         hc_out = open(os.path.join(workdir, "hc.out"), "w")
         hc = subprocess.Popen([os.path.abspath(args.executor), "127.0.0.1", port[0]], cwd=workdir,
                               stdin=subprocess.DEVNULL, stdout=hc_out, stderr=subprocess.STDOUT,
                               start_new_session=True)
-        while mc.poll() is None:
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"run did not finish within {args.timeout:.0f} s")
-            time.sleep(0.05)
+        try:
+            mc.wait(timeout=max(0.0, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            raise RuntimeError(f"run did not finish within {args.timeout:.0f} s")
         hc.wait(timeout=15)
     except (RuntimeError, subprocess.TimeoutExpired) as exc:
-        console.append(f"run_parallel: {exc}\n")
-        return "".join(console), False
+        notes.append(f"run_parallel: {exc}\n")
+        return "".join(console + notes), False, "".join(notes)
     finally:
         kill_group(mc)
         kill_group(hc)
         reader.join(timeout=5)
-    return "".join(console), True
+    return "".join(console), True, ""
 
 
 def read_logs(logdir):
@@ -243,22 +260,29 @@ def collect_junit(args, workdir):
 
 
 def main(argv):
+    # A termination ends the run as an interrupt does: the controllers are killed on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     args = parse_args(argv)
     workdir = os.path.abspath(args.workdir)
     shutil.rmtree(workdir, ignore_errors=True)
     os.makedirs(workdir)
     cfg, logdir = write_config(args, workdir)
-    console, finished = run(args, cfg, workdir)
+    console, finished, notes = run(args, cfg, workdir)
     with open(os.path.join(workdir, "mc.out"), "w") as f:
         f.write(console)
-    problems = judge(args, expectations(args), read_logs(logdir), finished, logdir)
-    if args.junit:
+    if finished or not args.report:
+        problems = judge(args, expectations(args), read_logs(logdir), finished, logdir)
+    else:
+        problems = ["the run did not finish"]
+    if args.junit and finished:
         problem = collect_junit(args, workdir)
         if problem:
             problems.append(problem)
     if problems:
-        if not args.report or not finished:
+        if not args.report:
             sys.stdout.write(console)
+        else:  # what went wrong, without the controllers' console
+            sys.stdout.write(notes)
         for p in problems:
             print("FAIL: " + p)
         print(f"logs: {logdir}")

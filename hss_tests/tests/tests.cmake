@@ -62,7 +62,6 @@ hss_suite_run(hss_suite_pass 10 TESTS ${tc1} ${tc2}
     # the proxy and the client session
     "Starting function f_diam_connhldr_ct_main[(]'001010000000000'H[)]${on}"
     "Starting function f_handler_init[(]refers[(]HSS_Tests[.]f_TC_ulr_ula[)], [{] imsi := '001010000000000'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
-    "Starting function f_diam_connhldr_ct_main[(]'001010000000000'H[)][.]$"
     "Starting function f_handler_init[(]refers[(]HSS_Tests[.]f_TC_ulr_ula[)], .*[)][.]$"
     # the snapshot: one GET /metrics on a new connection
     "HTTP.*@HTTPmsg_Types[.]Connect : "
@@ -78,7 +77,8 @@ hss_suite_run(hss_suite_pass 10 TESTS ${tc1} ${tc2}
     "Test case ${tc1} finished[.] Verdict: pass$"
     "Starting function f_handler_init[(]refers[(]HSS_Tests[.]f_TC_ulr_ula_subscr_op_det_barring_7[)], [{] imsi := '001010000000001'H, s6a_next_hbh_id := 1000, s6a_next_ete_id := 22220 [}][)]${on}"
     "Test case ${tc2} finished[.] Verdict: pass$"
-  LOG_HAS "Module HSS_Tests has the following parameters: [{] mp_hss_hostname := \"127[.]0[.]15[.]10\", mp_hss_port := 3868, mp_hss_prometheus_hostname := \"127[.]0[.]15[.]10\", mp_hss_prometheus_port := 9090, mp_diam_local_hostname := \"127[.]0[.]15[.]11\", mp_diam_local_port := 3868, .* mp_hss_impl := HSS_IMPL_OPEN5GS [(]0[)] [}]$"
+  LOG_HAS "Starting function f_diam_connhldr_ct_main[(]'001010000000000'H[)][.]$"
+          "Module HSS_Tests has the following parameters: [{] mp_hss_hostname := \"127[.]0[.]15[.]10\", mp_hss_port := 3868, mp_hss_prometheus_hostname := \"127[.]0[.]15[.]10\", mp_hss_prometheus_port := 9090, mp_diam_local_hostname := \"127[.]0[.]15[.]11\", mp_diam_local_port := 3868, .* mp_hss_impl := HSS_IMPL_OPEN5GS [(]0[)] [}]$"
   LOG_LACKS "Timeout of T_guard" "Dynamic test case error")
 
 # The control part: both test cases for Open5GS, only the first for PyHSS, which reads no metrics page.

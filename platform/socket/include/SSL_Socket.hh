@@ -87,6 +87,7 @@ class SSL_Socket : public Abstract_Socket {
   bool disabled[V_COUNT] = {true, true, true, true, false};
 
   SSL_CTX* ssl_ctx = nullptr;
+  bool system_store_pending = false;  // the system's trusted certificates: loaded at the first TLS connection
   std::map<std::string, SSL_SESSION*> sessions;  // by host and port, for resumption
   SSL_Socket* next_instance = nullptr;           // every instance, freed before OpenSSL at exit
 };

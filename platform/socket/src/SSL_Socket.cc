@@ -264,9 +264,6 @@ bool SSL_Socket::ssl_init_context(std::string& error) {
       STACK_OF(X509_NAME)* names = SSL_load_client_CA_file(trusted_ca_file.c_str());
       if (names != nullptr) SSL_CTX_set_client_CA_list(ctx, names);
     }
-  } else if (ok && SSL_CTX_set_default_verify_paths(ctx) != 1) {
-    error = "cannot load the system's trusted certificates: " + openssl_errors();
-    ok = false;
   }
   if (!ok) {
     ERR_clear_error();
@@ -275,6 +272,7 @@ bool SSL_Socket::ssl_init_context(std::string& error) {
   }
   ssl_drop_context();
   ssl_ctx = ctx;
+  system_store_pending = trusted_ca_file.empty();  // reading it takes a tenth of a second: only when needed
   log_debug("TLS context ready (certificate %s, key %s, trusted CAs %s, lowest version %#x)",
             certificate_file.empty() ? "-" : certificate_file.c_str(), key_file.empty() ? "-" : key_file.c_str(),
             trusted_ca_file.empty() ? "system" : trusted_ca_file.c_str(), (unsigned)min_version);
@@ -305,6 +303,15 @@ void SSL_Socket::add_user_data(int client_id) {
       peer->setup_error_fatal = true;
       return;
     }
+  }
+  if (system_store_pending) {
+    ERR_clear_error();
+    if (SSL_CTX_set_default_verify_paths(ssl_ctx) != 1) {
+      peer->setup_error = "cannot load the system's trusted certificates: " + openssl_errors();
+      peer->setup_error_fatal = true;
+      return;
+    }
+    system_store_pending = false;
   }
   if (server && (certificate_file.empty() || key_file.empty())) {
     peer->setup_error = std::string("a TLS server connection needs the parameters '") + ssl_certificate_file_name() +
