@@ -30,6 +30,7 @@ CONTROL_BEGIN = re.compile(r"Executing control part of module (\S+)\.$")
 CONTROL_END = re.compile(r"Execution of control part in module (\S+) finished\.$")
 EXPECT_FORM = re.compile(r"(\w+)(?:([:~])(.*))?$", re.S)
 JUNIT_PLUGIN = "/usr/lib/titan/libjunitlogger2-parallel.so"
+SHOWN = ""  # a problem that the report's verdict lines show
 LISTEN_LINE = re.compile(r"Listening on IP address \S+ and TCP port (\d+)\.")
 
 
@@ -228,10 +229,10 @@ def judge(args, exp, logs, finished, logdir):
         elif not reason_ok(reason, got_reason):
             shown = reason if isinstance(reason, str) else reason.pattern
             problems.append(f"{name}: reason {got_reason!r}, expected {shown!r}")
-    if args.report:
+    if args.report:  # a verdict that is not pass: shown above already, it fails the run silently
         for name, (verdict, _) in seen.items():
             if verdict != "pass" and name not in exp:
-                problems.append(f"{name}: verdict {verdict}")
+                problems.append(SHOWN)
     all_lines = [line for lines in logs.values() for line in lines]
     for rx in args.log_has:
         if not any(re.search(rx, line) for line in all_lines):
@@ -284,7 +285,8 @@ def main(argv):
         else:  # what went wrong, without the controllers' console
             sys.stdout.write(notes)
         for p in problems:
-            print("FAIL: " + p)
+            if p is not SHOWN:
+                print("FAIL: " + p)
         print(f"logs: {logdir}")
         return 1
     if args.report:

@@ -134,3 +134,55 @@ set_tests_properties(hss_suite_parameter_capitals PROPERTIES PASS_REGULAR_EXPRES
 hss_suite_run(hss_suite_parameter_impl 132 NO_STANDIN IMPL HSS_IMPL_FREE5GC TESTS ${tc1})
 set_tests_properties(hss_suite_parameter_impl PROPERTIES PASS_REGULAR_EXPRESSION
   "Invalid enumerated value for type @HSS_Tests[.]HSS_Impl[.].*${no_test}")
+
+# The main job, scripts/run-suite: its output, exit status and JUnit report.
+#   hss_main_job(name EXIT status PASS rx... [CONFIG cfg] [FIXTURE f] [LOCK]): the exit status, then
+#   the output (and the JUnit report, the log files) matching the expressions in order.
+function(hss_main_job name)
+  cmake_parse_arguments(J "LOCK" "EXIT;CONFIG;FIXTURE" "PASS" ${ARGN})
+  set(work ${CMAKE_BINARY_DIR}/runs/${name})
+  set(args --workdir ${work})
+  if(J_CONFIG)
+    list(APPEND args --config ${J_CONFIG})
+  endif()
+  add_test(NAME ${name}
+    COMMAND sh -c "out=$(\"$0\" \"$@\" 2>&1); echo \"exit=$?\"; echo \"$out\"; cat '${work}/junit.xml' 2>/dev/null; ls '${work}/run/logs'"
+            ${PROJECT_SOURCE_DIR}/scripts/run-suite ${args})
+  string(REPLACE ";" ".*" rx "exit=${J_EXIT};${J_PASS}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT HSS_BUILD=${CMAKE_BINARY_DIR} PASS_REGULAR_EXPRESSION "${rx}"
+                       LABELS parallel TIMEOUT 60)
+  if(J_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK standin_default_addresses)
+  endif()
+  if(J_FIXTURE)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${J_FIXTURE})
+  endif()
+endfunction()
+
+# The first form: the stand-in on the default addresses, both test cases, the report with both.
+set(both_pass "  ${tc1}  +pass\n  ${tc2}  pass\nlogs: [^\n]*/runs/hss_main_job/run/logs\nJUnit report: [^\n]*/junit[.]xml\nEvery verdict is pass[.]\n")
+hss_main_job(hss_main_job LOCK EXIT 0
+  PASS "against the stand-in HSS: Diameter 127[.]0[.]0[.]4:3868" "${both_pass}"
+       "<testsuite name='HSS_Tests' tests='2' failures='0' errors='0'"
+       "<testcase classname='HSS_Tests' name='${tc1}'" "<testcase classname='HSS_Tests' name='${tc2}'"
+       "executor[.][^\n]*-mtc[.]log")
+# The second form: a configuration file that names the HSS (here a stand-in on 127.0.15.140), and
+# one that names addresses where nothing listens: a clear fail at once.
+function(hss_main_job_config name n)
+  set(HSS_IP 127.0.15.${n})
+  math(EXPR local "${n} + 1")
+  set(LOCAL_IP 127.0.15.${local})
+  set(IMPL HSS_IMPL_OPEN5GS)
+  set(EXTRA)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/HSS_Tests.cfg.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.cfg @ONLY)
+  hss_main_job(${name} CONFIG ${CMAKE_CURRENT_BINARY_DIR}/${name}.cfg ${ARGN})
+endfunction()
+hss_standin_fixture(NAME hss_main_job_config_hss WORKDIR ${CMAKE_BINARY_DIR}/runs/hss_main_job_config_hss
+  ARGS --diameter 127.0.15.140 --metrics 127.0.15.140:9090)
+hss_main_job_config(hss_main_job_config 140 FIXTURE hss_main_job_config_hss EXIT 0
+  PASS "against the HSS that [^\n]*/hss_main_job_config[.]cfg names" "  ${tc1}  +pass\n  ${tc2}  pass\n"
+       "Every verdict is pass[.]")
+set(refused "Diameter connection to 127[.]0[.]15[.]150:3868 refused")
+hss_main_job_config(hss_main_job_refused 150 EXIT 1
+  PASS "  ${tc1}  +fail: ${refused}\n  ${tc2}  fail: ${refused}\n" "Not every verdict is pass[.]"
+       "<testsuite name='HSS_Tests' tests='2' failures='2'")
