@@ -100,6 +100,11 @@ hss_suite_run(hss_suite_other_subscription_data 50
   ARGS --subscriber 001010000000000:OPERATOR_DETERMINED_BARRING:7
   TESTS ${tc1} EXPECT "${tc1}=fail~${unexpected}command_code := 316, .*avps := .*"
   LOG_HAS "${shutdown_224}" LOG_LACKS "EXP match")
+# An error answer (Experimental-Result DIAMETER_ERROR_USER_UNKNOWN) for a subscriber the HSS does not
+# know, in place of the ULA with the subscription data.
+hss_suite_run(hss_suite_unknown_subscriber 170 CONFIG "HSS_Tests.subscribers := { '001010000009999'H }"
+  TESTS ${tc1} EXPECT "${tc1}=fail~${unexpected}command_code := 316, .*code := 298, flags := [{][^}]*[}], vendor_id := omit, data := [{] unsigned32 := 5001 [}].*"
+  LOG_HAS "${shutdown_224}")
 # A request of the HSS for the subscriber (Cancel-Location) comes in place of the ULA.
 hss_suite_run(hss_suite_other_answer 60 ARGS --ulr-reply clr
   TESTS ${tc1} EXPECT "${tc1}=fail~${unexpected}r := true.*command_code := 317, .*"
