@@ -131,6 +131,12 @@ hss_suite_run(hss_suite_not_listening 110 NO_STANDIN
 hss_suite_run(hss_suite_closed_after_cea 120 ARGS --close-after-cea
   TESTS ${tc1} EXPECT "${tc1}=fail:Diameter connection closed by the peer" LOG_LACKS "Timeout of T_guard")
 
+# Fewer subscribers than a test case reads: the index error on the main component, before any set-up.
+hss_suite_run(hss_suite_one_subscriber 134 NO_STANDIN CONFIG "HSS_Tests.subscribers := { '001010000000000'H }"
+  TESTS ${tc2} EXPECT "${tc2}=error"
+  LOG_HAS "HSS_Tests:296 Dynamic test case error: Index overflow in a value of type @HSS_Tests[.]SubscriberConfigs: The index is 1, but the value has only 1 elements[.]$"
+  LOG_LACKS "Creating new PTC")
+
 # Module parameters: only the twelve names, written exactly; mp_hss_impl only its two words.
 set(no_test "FAIL: ${tc1}: did not run")
 hss_suite_run(hss_suite_parameter_capitals 130 NO_STANDIN CONFIG "HSS_Tests.MP_HSS_PORT := 3868" TESTS ${tc1})
