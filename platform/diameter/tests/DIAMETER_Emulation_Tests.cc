@@ -150,6 +150,14 @@ static void f_ulr_unregistered(const HEXSTRING& imsi) {
   TTCN_Runtime::setverdict(PASS);
 }
 
+// Registers the IMSI and the end-to-end identifier, sends the ULR; the answer is not awaited here.
+static void f_ulr_registered(const HEXSTRING& imsi) {
+  f_diameter_expect_imsi(imsi);
+  register_ete(22223, true);
+  DIAMETER_ConnHdlr::DIAMETER.send(ulr(imsi, 1003, 22223), false, NULL);
+  TTCN_Runtime::setverdict(PASS);
+}
+
 // ---- on the main component
 
 static alt_status as_Tguard_instance(boolean) {
@@ -160,8 +168,8 @@ static alt_status as_Tguard_instance(boolean) {
   return T_guard.running() ? ALT_MAYBE : ALT_NO;
 }
 
-// The emulation as the suite brings it up; returns once the peer is ready.
-static void f_init(const char* name) {
+// The emulation as the suite brings it up (raw: no routing to handlers); returns once the peer is ready.
+static void f_init(const char* name, bool raw = false) {
   T_guard.start((double)mp_guard);
   typekit::activate("as_Tguard", as_Tguard_instance);
   vc_S6a = TTCN_Runtime::create_component("DIAMETER_Emulation", "DIAMETER_Emulation_CT", name, NULL, FALSE);
@@ -169,8 +177,8 @@ static void f_init(const char* name) {
   TTCN_Runtime::map_port(vc_S6a, "DIAMETER", SYSTEM_COMPREF, "DIAMETER_CODEC_PT", no_params);
   TTCN_Runtime::connect_port(vc_S6a, "DIAMETER_UNIT", self, "S6a_UNIT");
   TTCN_Runtime::connect_port(vc_S6a, "DIAMETER_PROC", self, "S6a_PROC");
-  const DIAMETEROps ops(DIAMETERCreateCallback(ExpectedCreateCallback), DIAMETERUnitdataCallback(f_forward_unitdata),
-                        BOOLEAN(FALSE));
+  const DIAMETEROps ops{DIAMETERCreateCallback(ExpectedCreateCallback), DIAMETERUnitdataCallback(f_forward_unitdata),
+                        BOOLEAN(raw)};
   const DIAMETER_conn_parameters pars(mp_hss_ip, mp_hss_port, mp_local_ip, mp_local_port, mp_origin_host,
                                       mp_origin_realm, OPTIONAL<INTEGER>(OMIT_VALUE),
                                       OPTIONAL<INTEGER>(c_DIAMETER_3GPP_S6_AID));
@@ -211,6 +219,9 @@ static void start_f_ulr_ula(const COMPONENT& vc, const HEXSTRING& imsi, const BO
 static void start_f_clr_by_imsi(const COMPONENT& vc, const HEXSTRING& imsi) {
   typekit::start_function(vc, kModule, "f_clr_by_imsi", imsi);
 }
+static void start_f_ulr_registered(const COMPONENT& vc, const HEXSTRING& imsi) {
+  typekit::start_function(vc, kModule, "f_ulr_registered", imsi);
+}
 static void start_f_ulr_unregistered(const COMPONENT& vc, const HEXSTRING& imsi) {
   typekit::start_function(vc, kModule, "f_ulr_unregistered", imsi);
 }
@@ -239,6 +250,15 @@ TESTCASE(TC_answer_to_unitdata, {
   const COMPONENT vc = f_handler("TC_answer_to_unitdata");
   start_f_ulr_unregistered(vc, imsi_granted);
   expect_unitdata(tr_ula(imsi_granted, 1002, 22222));
+  await(vc);
+})
+
+// In raw mode nothing is routed: the ULA goes to unitdata_cb although its identifier is registered.
+TESTCASE(TC_raw_to_unitdata, {
+  f_init("TC_raw_to_unitdata", true);
+  const COMPONENT vc = f_handler("TC_raw_to_unitdata");
+  start_f_ulr_registered(vc, imsi_granted);
+  expect_unitdata(tr_ula(imsi_granted, 1003, 22223));
   await(vc);
 })
 
@@ -287,6 +307,7 @@ static void pre_init_module() {
   module_object.add_testcase_nonpard("TC_ulr_ula", testcase_TC_ulr_ula);
   module_object.add_testcase_nonpard("TC_ulr_ula_again", testcase_TC_ulr_ula_again);
   module_object.add_testcase_nonpard("TC_answer_to_unitdata", testcase_TC_answer_to_unitdata);
+  module_object.add_testcase_nonpard("TC_raw_to_unitdata", testcase_TC_raw_to_unitdata);
   module_object.add_testcase_nonpard("TC_request_by_imsi", testcase_TC_request_by_imsi);
   module_object.add_testcase_nonpard("TC_request_to_unitdata", testcase_TC_request_to_unitdata);
   module_object.add_testcase_nonpard("TC_watchdog", testcase_TC_watchdog);
@@ -296,6 +317,8 @@ static void pre_init_module() {
   module_object.add_function("f_forward_unitdata", (genericfunc_t)&f_forward_unitdata, NULL);
   module_object.add_function("f_ulr_ula", (genericfunc_t)&f_ulr_ula, (genericfunc_t)&start_f_ulr_ula);
   module_object.add_function("f_clr_by_imsi", (genericfunc_t)&f_clr_by_imsi, (genericfunc_t)&start_f_clr_by_imsi);
+  module_object.add_function("f_ulr_registered", (genericfunc_t)&f_ulr_registered,
+                             (genericfunc_t)&start_f_ulr_registered);
   module_object.add_function("f_ulr_unregistered", (genericfunc_t)&f_ulr_unregistered,
                              (genericfunc_t)&start_f_ulr_unregistered);
 }
@@ -333,6 +356,7 @@ static boolean init_system_port(const char* component_type, const char* port_nam
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {
   return typekit::run_started(function_name, "f_ulr_ula", function_arguments, &f_ulr_ula) ||
          typekit::run_started(function_name, "f_clr_by_imsi", function_arguments, &f_clr_by_imsi) ||
+         typekit::run_started(function_name, "f_ulr_registered", function_arguments, &f_ulr_registered) ||
          typekit::run_started(function_name, "f_ulr_unregistered", function_arguments, &f_ulr_unregistered);
 }
 

@@ -5,6 +5,7 @@
                             for an IMSI nobody expects, in pieces too
   127.0.14.71  undecodable  after the CEA a message whose Result-Code holds 3 octets
   127.0.14.72  disconnect   after the CEA a DPR (Disconnect-Cause DO_NOT_WANT_TO_TALK_TO_YOU)
+  127.0.14.73  silent       never answers the CER
 
 Each answers a DPR with a DPA and then closes; port 3868 everywhere.
 
@@ -24,7 +25,8 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing"))
 import peers  # noqa: E402
 
-MODES = {"127.0.14.70": "fragments", "127.0.14.71": "undecodable", "127.0.14.72": "disconnect"}
+MODES = {"127.0.14.70": "fragments", "127.0.14.71": "undecodable", "127.0.14.72": "disconnect",
+         "127.0.14.73": "silent"}
 PORT = 3868
 REQUEST = 0x80
 CER, DWR, DPR, CLR = 257, 280, 282, 317
@@ -83,6 +85,8 @@ def serve_connection(sock, mode):
         if m is None:
             return
         code, flags, hbh, ete = m
+        if code == CER and flags & REQUEST and mode == "silent":
+            continue
         if code == CER and flags & REQUEST:
             cea = message(CER, 0, hbh, ete, [u32(268, 2001)] + origin()
                           + [avp(257, b"\0\1" + socket.inet_aton(sock.getsockname()[0])), u32(266, 0),
