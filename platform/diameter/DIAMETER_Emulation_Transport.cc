@@ -189,10 +189,13 @@ void DIAMETER_CODEC_PT::flush() {
   }
   const bool want = !output.empty();
   if (want != write_wanted) {
-    if (want)
+    if (want) {
+      TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, "%s: %zu octets wait until the socket takes them",
+                       get_name(), output.size());
       Handler_Add_Fd_Write(fd);
-    else
+    } else {
       Handler_Remove_Fd_Write(fd);
+    }
     write_wanted = want;
   }
 }

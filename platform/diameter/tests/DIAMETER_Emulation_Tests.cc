@@ -72,8 +72,9 @@ static OCTETSTRING id(unsigned int v) {
   return OCTETSTRING(4, b);
 }
 
-static PDU_DIAMETER ulr(const HEXSTRING& imsi, unsigned int hbh, unsigned int ete) {
-  return DIAMETER_ts29_272_Templates::ts_DIA_ULR(imsi, str2oct("111F11"), str2oct("666F6F626172"), mp_origin_host,
+static PDU_DIAMETER ulr(const HEXSTRING& imsi, unsigned int hbh, unsigned int ete,
+                        const OCTETSTRING& vplmn = str2oct("111F11")) {
+  return DIAMETER_ts29_272_Templates::ts_DIA_ULR(imsi, vplmn, str2oct("666F6F626172"), mp_origin_host,
                                                  mp_origin_realm, mp_origin_realm, id(hbh), id(ete))
       .valueof();
 }
@@ -158,6 +159,23 @@ static void f_ulr_registered(const HEXSTRING& imsi) {
   TTCN_Runtime::setverdict(PASS);
 }
 
+// Five ULRs of 900000 octets each and their echoes: more than the sockets take at once (the
+// send buffer grows to 4 MB at most), both ways.
+static void f_big_ulrs(const HEXSTRING& imsi) {
+  const int n = 5;
+  const std::string filler(900000, '\x5a');
+  const OCTETSTRING vplmn((int)filler.size(), (const unsigned char*)filler.data());
+  for (int i = 0; i < n; i++) {
+    register_ete(22224 + i, true);
+    DIAMETER_ConnHdlr::DIAMETER.send(ulr(imsi, 1004 + i, 22224 + i, vplmn), false, NULL);
+  }
+  for (int i = 0; i < n; i++)
+    expect_on_handler(tr_DIA_message(false, cmd_update_location, c_DIAMETER_3GPP_S6_AID, id(1004 + i), id(22224 + i),
+                                     f_AVP_superset({tr_AVP_int(avp::Result_Code, 2001),
+                                                     tr_AVP_octets(avp::Visited_PLMN_Id, vplmn)})),
+                      "an echo");
+}
+
 // ---- on the main component
 
 static alt_status as_Tguard_instance(boolean) {
@@ -221,6 +239,9 @@ static void start_f_clr_by_imsi(const COMPONENT& vc, const HEXSTRING& imsi) {
 }
 static void start_f_ulr_registered(const COMPONENT& vc, const HEXSTRING& imsi) {
   typekit::start_function(vc, kModule, "f_ulr_registered", imsi);
+}
+static void start_f_big_ulrs(const COMPONENT& vc, const HEXSTRING& imsi) {
+  typekit::start_function(vc, kModule, "f_big_ulrs", imsi);
 }
 static void start_f_ulr_unregistered(const COMPONENT& vc, const HEXSTRING& imsi) {
   typekit::start_function(vc, kModule, "f_ulr_unregistered", imsi);
@@ -299,6 +320,14 @@ TESTCASE(TC_fragments, {
   expect_unitdata(tr_command(true, cmd_cancel_location));
 })
 
+// A message larger than the socket takes goes out in pieces; its answer comes in pieces.
+TESTCASE(TC_big_messages, {
+  f_init("TC_big_messages");
+  const COMPONENT vc = f_handler("TC_big_messages");
+  start_f_big_ulrs(vc, imsi_granted);
+  await(vc);
+})
+
 static void pre_init_module() {
   TTCN_Location current_location(kModule, 0, TTCN_Location::LOCATION_UNKNOWN, kModule);
   DIAMETER_ts29_272_Templates::module_object.pre_init_module();
@@ -314,9 +343,11 @@ static void pre_init_module() {
   module_object.add_testcase_nonpard("TC_ready", testcase_TC_ready);
   module_object.add_testcase_nonpard("TC_fails_at_once", testcase_TC_fails_at_once);
   module_object.add_testcase_nonpard("TC_fragments", testcase_TC_fragments);
+  module_object.add_testcase_nonpard("TC_big_messages", testcase_TC_big_messages);
   module_object.add_function("f_forward_unitdata", (genericfunc_t)&f_forward_unitdata, NULL);
   module_object.add_function("f_ulr_ula", (genericfunc_t)&f_ulr_ula, (genericfunc_t)&start_f_ulr_ula);
   module_object.add_function("f_clr_by_imsi", (genericfunc_t)&f_clr_by_imsi, (genericfunc_t)&start_f_clr_by_imsi);
+  module_object.add_function("f_big_ulrs", (genericfunc_t)&f_big_ulrs, (genericfunc_t)&start_f_big_ulrs);
   module_object.add_function("f_ulr_registered", (genericfunc_t)&f_ulr_registered,
                              (genericfunc_t)&start_f_ulr_registered);
   module_object.add_function("f_ulr_unregistered", (genericfunc_t)&f_ulr_unregistered,
@@ -356,6 +387,7 @@ static boolean init_system_port(const char* component_type, const char* port_nam
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {
   return typekit::run_started(function_name, "f_ulr_ula", function_arguments, &f_ulr_ula) ||
          typekit::run_started(function_name, "f_clr_by_imsi", function_arguments, &f_clr_by_imsi) ||
+         typekit::run_started(function_name, "f_big_ulrs", function_arguments, &f_big_ulrs) ||
          typekit::run_started(function_name, "f_ulr_registered", function_arguments, &f_ulr_registered) ||
          typekit::run_started(function_name, "f_ulr_unregistered", function_arguments, &f_ulr_unregistered);
 }

@@ -6,6 +6,8 @@
   127.0.14.71  undecodable  after the CEA a message whose Result-Code holds 3 octets
   127.0.14.72  disconnect   after the CEA a DPR (Disconnect-Cause DO_NOT_WANT_TO_TALK_TO_YOU)
   127.0.14.73  silent       never answers the CER
+  127.0.14.74  echo         reads slowly (a small receive buffer, a pause after the CEA) and
+                            answers a ULR with Result-Code 2001 and the ULR's own AVPs
 
 Each answers a DPR with a DPA and then closes; port 3868 everywhere.
 
@@ -26,10 +28,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import peers  # noqa: E402
 
 MODES = {"127.0.14.70": "fragments", "127.0.14.71": "undecodable", "127.0.14.72": "disconnect",
-         "127.0.14.73": "silent"}
+         "127.0.14.73": "silent", "127.0.14.74": "echo"}
 PORT = 3868
 REQUEST = 0x80
-CER, DWR, DPR, CLR = 257, 280, 282, 317
+CER, DWR, DPR, ULR, CLR = 257, 280, 282, 316, 317
 S6A, VENDOR_3GPP = 16777251, 10415
 
 
@@ -60,7 +62,7 @@ def origin():
 
 
 def read_message(sock, buf):
-    """The next whole message (code, flags, hbh, ete) and the rest of the buffer; None at the end."""
+    """The next whole message (code, flags, hbh, ete, AVP octets) and the rest of the buffer; None at the end."""
     while len(buf) < 4 or len(buf) < int.from_bytes(buf[1:4], "big"):
         chunk = sock.recv(65536)
         if not chunk:
@@ -68,7 +70,7 @@ def read_message(sock, buf):
         buf += chunk
     length = int.from_bytes(buf[1:4], "big")
     m, buf = buf[:length], buf[length:]
-    return (int.from_bytes(m[5:8], "big"), m[4], *struct.unpack("!II", m[12:20])), buf
+    return (int.from_bytes(m[5:8], "big"), m[4], *struct.unpack("!II", m[12:20]), m[20:]), buf
 
 
 def send_in_pieces(sock, data, size=3):
@@ -84,7 +86,7 @@ def serve_connection(sock, mode):
         m, buf = read_message(sock, buf)
         if m is None:
             return
-        code, flags, hbh, ete = m
+        code, flags, hbh, ete, avps = m
         if code == CER and flags & REQUEST and mode == "silent":
             continue
         if code == CER and flags & REQUEST:
@@ -95,9 +97,14 @@ def serve_connection(sock, mode):
                 send_in_pieces(sock, cea + message(DWR, REQUEST, next_id, next_id, origin()))
             elif mode == "undecodable":
                 sock.sendall(cea + message(DWR, REQUEST, next_id, next_id, origin() + [avp(268, b"\0\7\321")]))
-            else:
+            elif mode == "disconnect":
                 sock.sendall(cea + message(DPR, REQUEST, next_id, next_id, origin() + [u32(273, 2)]))
+            else:
+                sock.sendall(cea)
+                time.sleep(1.0)  # what the emulation sends meanwhile waits in its buffers
             next_id += 1
+        elif code == ULR and flags & REQUEST and mode == "echo":
+            sock.sendall(message(ULR, 0x40, hbh, ete, [u32(268, 2001), avps], app=S6A))
         elif code == DWR and not flags & REQUEST and mode == "fragments":
             clr = message(CLR, REQUEST | 0x40, next_id, next_id,
                           [text(263, "fake.localdomain;1"), u32(277, 1)] + origin()
@@ -125,6 +132,8 @@ def handle(sock, mode):
 def listen(addr, mode):
     s = socket.socket()
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if mode == "echo":
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
     s.bind((addr, PORT))
     s.listen(8)
     while True:
