@@ -48,6 +48,7 @@ void on_connection_event(const DIAMETER_Conn_Event& ev) {
                         (text.empty() ? "" : " (" + text + ")"));
     case DIAMETER_Conn_Event_Kind::LOST:
       shutdown_fail(line::connection_lost, "Diameter connection lost: " + text);
+    case DIAMETER_Conn_Event_Kind::UNDECODABLE:
     default:
       shutdown_fail(line::undecodable, "Undecodable Diameter message: " + text);
   }
