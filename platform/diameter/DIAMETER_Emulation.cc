@@ -158,6 +158,11 @@ bool imsi_of(const PDU_DIAMETER& m, HEXSTRING& imsi) {
   return false;
 }
 
+std::string wire_octets(const PDU_DIAMETER& m) {
+  const OCTETSTRING o = DIAMETER_Types::enc_PDU_DIAMETER(m);
+  return std::string((const char*)(const unsigned char*)o, o.lengthof());
+}
+
 OCTETSTRING id_octets(unsigned int v) {
   const unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16), (unsigned char)(v >> 8),
                               (unsigned char)v};

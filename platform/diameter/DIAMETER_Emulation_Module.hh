@@ -84,6 +84,9 @@ long long avp_number(const PDU_DIAMETER& m, const DIAMETER_Types::AvpDef& def);
 // The IMSI of a request: the digits of its User-Name; false without a User-Name of 1 to 15 digits.
 bool imsi_of(const PDU_DIAMETER& m, HEXSTRING& imsi);
 
+// The message's octets on the wire.
+std::string wire_octets(const PDU_DIAMETER& m);
+
 // 4 identifier octets, most significant first.
 OCTETSTRING id_octets(unsigned int v);
 // The text of an octet string as the log writes it ('0011'O).

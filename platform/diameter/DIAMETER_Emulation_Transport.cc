@@ -167,8 +167,7 @@ void DIAMETER_CODEC_PT::outgoing_send(const PDU_DIAMETER& send_par) {
     TTCN_warning("%s: no Diameter connection; the message is not sent.", get_name());
     return;
   }
-  const OCTETSTRING octets = DIAMETER_Types::enc_PDU_DIAMETER(send_par);
-  output.append((const char*)(const unsigned char*)octets, octets.lengthof());
+  output += wire_octets(send_par);
   if (is_command(send_par, cmd_disconnect_peer, false)) disconnect_answered = true;
   if (state == State::OPEN) flush();
 }

@@ -41,25 +41,28 @@ bool wait_for(int fd, short events, double deadline) {
   }
 }
 
+// The success answer to a request of the base protocol (ts_DIA_DWA, ts_DIA_DPA), with its identifiers.
+using BaseAnswer = PDU_DIAMETER_template (*)(const OCTETSTRING&, const OCTETSTRING&, const INTEGER&,
+                                             const CHARSTRING&, const CHARSTRING&);
+PDU_DIAMETER answer_to(BaseAnswer answer, const PDU_DIAMETER& request, const DIAMETER_conn_parameters& pars) {
+  return answer(request.hop_by_hop_id(), request.end_to_end_id(), result_success, pars.origin_host(),
+                pars.origin_realm())
+      .valueof();
+}
+
 }  // namespace
 
 // ---- the emulation's side
 
 void on_dwr(const PDU_DIAMETER& dwr) {
   typekit::FunctionLocation here(kModule, "on_dwr", line::on_dwr);
-  const Emulation& em = emulation();
-  DIAMETER.send(DIAMETER_Types::ts_DIA_DWA(dwr.hop_by_hop_id(), dwr.end_to_end_id(), result_success,
-                                           em.pars.origin_host(), em.pars.origin_realm()),
-                false, NULL);
+  DIAMETER.send(answer_to(DIAMETER_Types::ts_DIA_DWA, dwr, emulation().pars), false, NULL);
   log_line("Diameter watchdog: DWR answered with DWA");
 }
 
 void on_dpr(const PDU_DIAMETER& dpr) {
   typekit::FunctionLocation here(kModule, "on_dpr", line::on_dpr);
-  const Emulation& em = emulation();
-  DIAMETER.send(DIAMETER_Types::ts_DIA_DPA(dpr.hop_by_hop_id(), dpr.end_to_end_id(), result_success,
-                                           em.pars.origin_host(), em.pars.origin_realm()),
-                false, NULL);
+  DIAMETER.send(answer_to(DIAMETER_Types::ts_DIA_DPA, dpr, emulation().pars), false, NULL);
   const long long cause = avp_number(dpr, DIAMETER_Types::avp::Disconnect_Cause);
   shutdown_fail(line::dpr_shutdown, "Diameter peer sent a Disconnect-Peer-Request" +
                                         (cause < 0 ? std::string() : " (Disconnect-Cause " + std::to_string(cause) + ")"));
@@ -82,12 +85,10 @@ void DIAMETER_CODEC_PT::disconnect() {
   bool hss_closes = disconnect_answered;
   if (capabilities_exchanged && !disconnect_answered) {
     const unsigned int id = 0x44505200 + next_id++;
-    const OCTETSTRING dpr = DIAMETER_Types::enc_PDU_DIAMETER(
-        DIAMETER_Types::ts_DIA_DPR(id_octets(id), id_octets(id), pars.origin_host(), pars.origin_realm(),
-                                   disconnect_cause_rebooting)
-            .valueof());
-    if (!write_within(std::string((const char*)(const unsigned char*)dpr, dpr.lengthof()), start + dpa_patience))
-      return;
+    const std::string dpr = wire_octets(DIAMETER_Types::ts_DIA_DPR(id_octets(id), id_octets(id), pars.origin_host(),
+                                                                   pars.origin_realm(), disconnect_cause_rebooting)
+                                            .valueof());
+    if (!write_within(dpr, start + dpa_patience)) return;
     TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, "%s: DPR sent to %s", get_name(), peer_text().c_str());
     while (!hss_closes && state == State::OPEN && read_within(start + dpa_patience))
       take_messages([&](const PDU_DIAMETER& m) {
@@ -146,11 +147,7 @@ bool DIAMETER_CODEC_PT::read_within(double deadline) {
 // While disconnecting the port answers watchdogs itself: freeDiameter holds back what it owes a
 // peer whose DWR is unanswered.
 void DIAMETER_CODEC_PT::answer_watchdog(const PDU_DIAMETER& dwr, double deadline) {
-  const OCTETSTRING dwa = DIAMETER_Types::enc_PDU_DIAMETER(
-      DIAMETER_Types::ts_DIA_DWA(dwr.hop_by_hop_id(), dwr.end_to_end_id(), result_success, pars.origin_host(),
-                                 pars.origin_realm())
-          .valueof());
-  write_within(std::string((const char*)(const unsigned char*)dwa, dwa.lengthof()), deadline);
+  write_within(wire_octets(answer_to(DIAMETER_Types::ts_DIA_DWA, dwr, pars)), deadline);
 }
 
 }  // namespace DIAMETER_Emulation
