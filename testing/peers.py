@@ -1,5 +1,6 @@
 """What the fixture scripts of parallel-mode tests share: free ports, starting peers in their
-folder and waiting until they accept connections, stopping them by process id.
+folder and waiting until they accept connections, serving small servers of our own until
+stopped, stopping them by process id.
 
   sys.path.insert(0, <repository>/testing); import peers
 """
@@ -10,6 +11,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 
 NGINX = shutil.which("nginx", path=os.environ.get("PATH", "") + ":/usr/sbin") or "/usr/sbin/nginx"
@@ -61,6 +63,33 @@ def wait_ready(port, proc, what, host="127.0.0.1"):
         except OSError:
             time.sleep(0.02)
     sys.exit(f"{what} does not accept connections on port {port}")
+
+
+def serve_until_stopped(d, servers):
+    """Serves each server of {name: socketserver} on a thread of its own, writes d/ports ("name
+    port" lines) once all of them listen, and waits for SIGTERM."""
+    for s in servers.values():
+        threading.Thread(target=s.serve_forever, daemon=True).start()
+    with open(f"{d}/ports.tmp", "w") as f:
+        for name, s in servers.items():
+            f.write(f"{name} {s.server_address[1]}\n")
+    os.replace(f"{d}/ports.tmp", f"{d}/ports")
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    while True:
+        signal.pause()
+
+
+def wait_ports(d, proc, what):
+    """{name: port} of the servers that proc serves with serve_until_stopped, once they listen."""
+    for _ in range(250):
+        if os.path.exists(f"{d}/ports") or proc.poll() is not None:
+            break
+        time.sleep(0.02)
+    try:
+        with open(f"{d}/ports") as f:
+            return dict(line.split() for line in f)
+    except FileNotFoundError:
+        sys.exit(f"{what} did not start")
 
 
 def running(pid, d):

@@ -14,11 +14,8 @@
 import os
 import re
 import shutil
-import signal
 import socketserver
 import sys
-import threading
-import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
@@ -56,15 +53,7 @@ def start(d):
     servers = peers.spawn([sys.executable, os.path.abspath(__file__), "serve", d], d, log)
     peers.write_pids(d, [nginx, servers])
     peers.wait_ready(nginx_port, nginx, "nginx", HOST)
-    for _ in range(250):
-        if os.path.exists(f"{d}/ports") or servers.poll() is not None:
-            break
-        time.sleep(0.02)
-    try:
-        with open(f"{d}/ports") as f:
-            ports = dict(line.split() for line in f)
-    except FileNotFoundError:
-        sys.exit("the small servers did not start")
+    ports = peers.wait_ports(d, servers, "the small servers")
     with open(f"{d}/peers.cfg", "w") as f:
         f.write("[MODULE_PARAMETERS]\n"
                 f"HTTP_Adapter_Tests.mp_nginx_port := {nginx_port}\n"
@@ -143,15 +132,7 @@ def serve(d):
     servers = {"http10": Server((HOST, 0), Http10), "close": Server((HOST, 0), Close),
                "recorder": Server((HOST, 0), Recorder)}
     servers["recorder"].rec_dir = f"{d}/rec"
-    for s in servers.values():
-        threading.Thread(target=s.serve_forever, daemon=True).start()
-    with open(f"{d}/ports.tmp", "w") as f:
-        for name, s in servers.items():
-            f.write(f"{name} {s.server_address[1]}\n")
-    os.replace(f"{d}/ports.tmp", f"{d}/ports")
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    while True:
-        signal.pause()
+    peers.serve_until_stopped(d, servers)
 
 
 def main(argv):

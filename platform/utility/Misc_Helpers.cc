@@ -25,30 +25,64 @@ void f_shutdown(const CHARSTRING& file, const INTEGER& line, const VERDICTTYPE& 
   TTCN_Runtime::stop_execution();
 }
 
+Pieces::Pieces(const Piece& text, const CHARSTRING& separator)
+    : at_(text.data),
+      end_(text.data + text.length),
+      sep_((const char*)separator),
+      sep_len_((size_t)separator.lengthof()),
+      separator_(separator) {
+  if (sep_len_ == 0) TTCN_error("f_str_split: the separator is empty.");
+}
+
+Pieces::Pieces(const CHARSTRING& text, const CHARSTRING& separator)
+    : Pieces(Piece{(const char*)text, text.lengthof()}, separator) {}
+
+bool Pieces::next(Piece& piece) {
+  while (!done_) {
+    const void* hit = sep_len_ == 1 ? memchr(at_, sep_[0], (size_t)(end_ - at_))
+                                    : memmem(at_, (size_t)(end_ - at_), sep_, sep_len_);
+    const char* const start = at_;
+    const char* stop = end_;
+    if (hit != NULL) {
+      stop = (const char*)hit;
+      at_ = stop + sep_len_;
+    } else {
+      done_ = true;  // the rest of the text was the last piece
+    }
+    if (stop > start) {
+      piece = Piece{start, (int)(stop - start)};
+      return true;
+    }
+  }
+  return false;
+}
+
+int Pieces::count() const {
+  Pieces rest(*this);
+  Piece p;
+  int n = 0;
+  while (rest.next(p)) n++;
+  return n;
+}
+
+bool starts_with(const Piece& text, const CHARSTRING& prefix) {
+  const int prefix_len = prefix.lengthof();
+  return text.length >= prefix_len && memcmp(text.data, (const char*)prefix, prefix_len) == 0;
+}
+
 ro_charstring f_str_split(const CHARSTRING& text, const CHARSTRING& separator) {
   typekit::FunctionLocation here("Misc_Helpers", "f_str_split", 40);
-  const char* const s = (const char*)text;
-  const int len = text.lengthof();
-  const char* const sep = (const char*)separator;
-  const int sep_len = separator.lengthof();
-  if (sep_len == 0) TTCN_error("f_str_split: the separator is empty.");
-  ro_charstring pieces(NULL_VALUE);
-  int n = 0;
-  for (int start = 0; start <= len;) {
-    const char* hit = NULL;
-    for (int i = start; i + sep_len <= len && hit == NULL; i++)
-      if (memcmp(s + i, sep, sep_len) == 0) hit = s + i;
-    const int end = hit != NULL ? (int)(hit - s) : len;
-    if (end > start) pieces[n++] = CHARSTRING(end - start, s + start);
-    start = end + sep_len;
-  }
-  return pieces;
+  Pieces pieces(text, separator);
+  ro_charstring result(NULL_VALUE);
+  result.set_size(pieces.count());
+  Piece p;
+  for (int n = 0; pieces.next(p); n++) result[n] = p.copy();
+  return result;
 }
 
 BOOLEAN f_str_startswith(const CHARSTRING& text, const CHARSTRING& prefix) {
   typekit::FunctionLocation here("Misc_Helpers", "f_str_startswith", 60);
-  const int prefix_len = prefix.lengthof();
-  return text.lengthof() >= prefix_len && memcmp((const char*)text, (const char*)prefix, prefix_len) == 0;
+  return starts_with(Piece{(const char*)text, text.lengthof()}, prefix);
 }
 
 static void pre_init_module() {

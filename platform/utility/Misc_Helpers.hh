@@ -45,6 +45,38 @@ ro_charstring f_str_split(const CHARSTRING& text, const CHARSTRING& separator);
 // True when `text` begins with `prefix` (always for the empty prefix).
 BOOLEAN f_str_startswith(const CHARSTRING& text, const CHARSTRING& prefix);
 
+// For callers in C++ that read a long text piece by piece: the same split and prefix test on
+// pieces left in place, nothing copied until a piece is made a CHARSTRING.
+
+// `length` characters from `data`, inside a text that outlives the piece.
+struct Piece {
+  const char* data;
+  int length;
+  CHARSTRING copy() const { return CHARSTRING(length, data); }
+};
+
+// The pieces that f_str_split(text, separator) holds, one after the other.
+class Pieces {
+ public:
+  Pieces(const Piece& text, const CHARSTRING& separator);
+  Pieces(const CHARSTRING& text, const CHARSTRING& separator);
+  // The next piece; false after the last.
+  bool next(Piece& piece);
+  // The number of pieces from here to the end.
+  int count() const;
+
+ private:
+  const char* at_;
+  const char* end_;
+  const char* sep_;  // inside separator_, which holds it
+  size_t sep_len_;
+  CHARSTRING separator_;
+  bool done_ = false;
+};
+
+// f_str_startswith on a piece.
+bool starts_with(const Piece& text, const CHARSTRING& prefix);
+
 }  // namespace Misc_Helpers
 
 #endif

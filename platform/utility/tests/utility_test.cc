@@ -52,6 +52,13 @@ TEST(Utility, Split) {
     EXPECT_TRUE(got.is_bound());
     EXPECT_EQ(got.size_of(), (int)c.want.size());
     EXPECT_EQ(pieces(got), c.want);
+    // The same pieces in place, of the text inside a longer one.
+    const std::string outer = "\x01" + c.text + "\x01";
+    Misc_Helpers::Pieces in_place(Misc_Helpers::Piece{outer.data() + 1, (int)c.text.size()}, cs(c.sep));
+    EXPECT_EQ(in_place.count(), (int)c.want.size());
+    std::vector<std::string> seen;
+    for (Misc_Helpers::Piece p; in_place.next(p);) seen.emplace_back(p.data, (size_t)p.length);
+    EXPECT_EQ(seen, c.want);
   }
   EXPECT_EQ(dynamic_error([] { Misc_Helpers::f_str_split(cs("a"), cs("")); }), "f_str_split: the separator is empty.");
   EXPECT_EQ(dynamic_error([] { Misc_Helpers::f_str_split(CHARSTRING(), cs(",")); }),
@@ -71,6 +78,8 @@ TEST(Utility, StartsWith) {
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.text + "' starts with '" + c.prefix + "'");
     EXPECT_EQ((bool)Misc_Helpers::f_str_startswith(cs(c.text), cs(c.prefix)), c.want);
+    const std::string outer = c.text + "#";  // a piece ends before the text does
+    EXPECT_EQ(Misc_Helpers::starts_with(Misc_Helpers::Piece{outer.data(), (int)c.text.size()}, cs(c.prefix)), c.want);
   }
 }
 

@@ -24,4 +24,10 @@
   const TTCN_Typedescriptor_t object = {type_name, NULL, NULL, NULL, NULL, NULL, NULL, &element_descr, \
                                         TTCN_Typedescriptor_t::DONTCARE}
 
+// A parameter default: an object of the module, unbound until post-initialisation sets it,
+// read by other modules through the const reference NAME; the module writes NAME##_object.
+#define TYPEKIT_DEFVAL(TYPE, NAME) \
+  static TYPE NAME##_object;       \
+  const TYPE& NAME = NAME##_object;
+
 #endif
