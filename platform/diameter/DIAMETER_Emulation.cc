@@ -8,6 +8,7 @@
 #include "DIAMETER_Emulation_Module.hh"
 #include "Misc_Helpers.hh"
 #include "typekit/ComponentType.hh"
+#include "typekit/Log.hh"
 #include "typekit/Module.hh"
 #include "typekit/Start.hh"
 #include "typekit/Testcase.hh"
@@ -169,16 +170,10 @@ OCTETSTRING id_octets(unsigned int v) {
   return OCTETSTRING(4, b);
 }
 
-std::string octets_text(const OCTETSTRING& o) {
-  TTCN_Logger::begin_event_log2str();
-  o.log();
-  return (const char*)TTCN_Logger::end_event_log2str();
-}
+std::string octets_text(const OCTETSTRING& o) { return (const char*)typekit::log2str(o); }
 
 void shutdown_fail(unsigned int source_line, const std::string& reason) {
   Misc_Helpers::f_shutdown(kModule, source_line, VERDICTTYPE(FAIL), reason.c_str());
 }
-
-void log_line(const std::string& text) { TTCN_Logger::log_str(TTCN_Logger::USER_UNQUALIFIED, text.c_str()); }
 
 }  // namespace DIAMETER_Emulation

@@ -3,6 +3,7 @@
 // 2001 makes the peer ready (reported on DIAMETER_UNIT) and any other ends the test case; the
 // wait for that report on the main component.
 #include "DIAMETER_Emulation_Module.hh"
+#include "typekit/Log.hh"
 #include "typekit/Alt.hh"
 
 namespace DIAMETER_Emulation {
@@ -40,7 +41,7 @@ void on_cea(const PDU_DIAMETER& cea) {
                                          (result < 0 ? std::string("CEA without Result-Code")
                                                      : "CEA Result-Code " + std::to_string(result)));
   em.phase = Emulation::Phase::READY;
-  log_line("Diameter peer ready: capability exchange done");
+  typekit::log_user("Diameter peer ready: capability exchange done");
   here.update_lineno(line::ready_report);
   DIAMETER_UNIT.send(DiameterCapabilityExchgInd(cea, em.cer), false, NULL);
 }

@@ -95,9 +95,6 @@ std::string octets_text(const OCTETSTRING& o);
 // Ends the test case with fail and this reason (Misc_Helpers.f_shutdown); does not return.
 [[noreturn]] void shutdown_fail(unsigned int source_line, const std::string& reason);
 
-// A line of the emulation in the log.
-void log_line(const std::string& text);
-
 }  // namespace DIAMETER_Emulation
 
 #endif

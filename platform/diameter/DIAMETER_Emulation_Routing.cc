@@ -4,6 +4,7 @@
 // the handler of their IMSI (by create_cb), everything else to unitdata_cb.
 #include "DIAMETER_Emulation_Module.hh"
 #include "typekit/Alt.hh"
+#include "typekit/Log.hh"
 
 namespace DIAMETER_Emulation {
 
@@ -11,20 +12,6 @@ using DIAMETER_Types::PDU_DIAMETER;
 using namespace DIAMETER_Emulation_CT;
 
 namespace {
-
-// A reason built by logging: the text, then the message in the value notation.
-std::string with_message(const char* text, const PDU_DIAMETER& m) {
-  TTCN_Logger::begin_event_log2str();
-  TTCN_Logger::log_event_str(text);
-  m.log();
-  return (const char*)TTCN_Logger::end_event_log2str();
-}
-
-std::string component_text(const COMPONENT& c) {
-  TTCN_Logger::begin_event_log2str();
-  c.log();
-  return (const char*)TTCN_Logger::end_event_log2str();
-}
 
 bool is_handler(const COMPONENT& c) { return c.is_bound() && c != NULL_COMPREF; }
 
@@ -93,10 +80,11 @@ void on_peer_message(const PDU_DIAMETER& m) {
   if (is_command(m, cmd_disconnect_peer, true)) on_dpr(m);
   if (em.phase == Emulation::Phase::CAPABILITIES && is_command(m, cmd_capabilities_exchange, false)) return on_cea(m);
   if (em.phase != Emulation::Phase::READY)
-    shutdown_fail(line::unexpected_before_cea, with_message("Unexpected Diameter message before the CEA: ", m));
+    shutdown_fail(line::unexpected_before_cea,
+                  (const char*)typekit::log2str("Unexpected Diameter message before the CEA: ", m));
   if (m.command_code() == cmd_capabilities_exchange || m.command_code() == cmd_device_watchdog ||
       m.command_code() == cmd_disconnect_peer) {
-    log_line(with_message("Diameter base protocol message not expected now; ignored: ", m));
+    typekit::log_user("Diameter base protocol message not expected now; ignored: ", m);
     return;
   }
   route(m);
@@ -111,8 +99,7 @@ void on_register_eteid(const OCTETSTRING& ete_id, const COMPONENT& hdlr, const C
   typekit::FunctionLocation here(kModule, "on_register_eteid", line::register_eteid);
   const COMPONENT target = handler_or_caller(hdlr, caller);
   emulation().by_ete_id[octets_text(ete_id)] = target;
-  log_line("Diameter routing: answers with end-to-end identifier " + octets_text(ete_id) + " go to " +
-           component_text(target));
+  typekit::log_user("Diameter routing: answers with end-to-end identifier ", ete_id, " go to ", target);
   DIAMETER_PROC.reply(DIAMETEREM_register_eteid_template(ete_id, hdlr), caller);
 }
 
@@ -120,8 +107,7 @@ void on_register_imsi(const HEXSTRING& imsi, const COMPONENT& hdlr, const COMPON
   typekit::FunctionLocation here(kModule, "on_register_imsi", line::register_imsi);
   const COMPONENT target = handler_or_caller(hdlr, caller);
   emulation().expected_imsi[(const char*)hex2str(imsi)] = target;
-  log_line(std::string("Diameter routing: requests for IMSI ") + (const char*)hex2str(imsi) + " go to " +
-           component_text(target));
+  typekit::log_user("Diameter routing: requests for IMSI ", imsi, " go to ", target);
   DIAMETER_PROC.reply(DIAMETEREM_register_imsi_template(imsi, hdlr), caller);
 }
 

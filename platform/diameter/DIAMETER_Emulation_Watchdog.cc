@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "DIAMETER_Emulation_Module.hh"
+#include "typekit/Log.hh"
 
 namespace DIAMETER_Emulation {
 
@@ -57,7 +58,7 @@ PDU_DIAMETER answer_to(BaseAnswer answer, const PDU_DIAMETER& request, const DIA
 void on_dwr(const PDU_DIAMETER& dwr) {
   typekit::FunctionLocation here(kModule, "on_dwr", line::on_dwr);
   DIAMETER.send(answer_to(DIAMETER_Types::ts_DIA_DWA, dwr, emulation().pars), false, NULL);
-  log_line("Diameter watchdog: DWR answered with DWA");
+  typekit::log_user("Diameter watchdog: DWR answered with DWA");
 }
 
 void on_dpr(const PDU_DIAMETER& dpr) {

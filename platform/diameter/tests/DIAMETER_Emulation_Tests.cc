@@ -14,6 +14,7 @@
 #include "testkit/Testcase.hh"
 #include "typekit/ComponentType.hh"
 #include "typekit/Default.hh"
+#include "typekit/Log.hh"
 #include "typekit/Start.hh"
 
 namespace DIAMETER_Emulation_Tests {
@@ -58,13 +59,6 @@ static DIAMETEREM_PROC_PT S6a_PROC("S6a_PROC");
 static TIMER T_guard("T_guard");
 
 static void fail(const std::string& reason) { TTCN_Runtime::setverdict(FAIL, reason.c_str()); }
-
-static std::string with_message(const char* text, const PDU_DIAMETER& m) {
-  TTCN_Logger::begin_event_log2str();
-  TTCN_Logger::log_event_str(text);
-  m.log();
-  return (const char*)TTCN_Logger::end_event_log2str();
-}
 
 static OCTETSTRING id(unsigned int v) {
   const unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16), (unsigned char)(v >> 8),
@@ -112,7 +106,7 @@ static void expect_on_handler(const PDU_DIAMETER_template& expected, const char*
        [&] { return DIAMETER_ConnHdlr::DIAMETER.receive(PDU_DIAMETER_template(ANY_VALUE), &m, any_compref, NULL, NULL, NULL); }},
       (double)mp_guard, what);
   if (branch == 0) TTCN_Runtime::setverdict(PASS);
-  if (branch == 1) fail(with_message("Unexpected Diameter message on the handler: ", m));
+  if (branch == 1) fail((const char*)typekit::log2str("Unexpected Diameter message on the handler: ", m));
 }
 
 // Registers the end-to-end identifier as the suite's proxy does (the handler named, the reply
@@ -227,7 +221,7 @@ static void expect_unitdata(const PDU_DIAMETER_template& expected) {
       {{[&] { return S6a_UNIT.receive(expected, &m, any_compref, NULL, NULL, NULL); },
         [] { TTCN_Runtime::setverdict(PASS); }},
        {[&] { return S6a_UNIT.receive(PDU_DIAMETER_template(ANY_VALUE), &m, any_compref, NULL, NULL, NULL); },
-        [&] { fail(with_message("Unexpected unit data: ", m)); }}});
+        [&] { fail((const char*)typekit::log2str("Unexpected unit data: ", m)); }}});
   (void)branch;
 }
 
