@@ -87,6 +87,7 @@ class DIAMETER_CODEC_PT : public DIAMETER_CODEC_PT_CORE {
   bool capabilities_exchanged;  // a CEA with Result-Code 2001 came in
   bool disconnect_answered;     // we sent a DPA: the peer closes
   bool peer_closed;
+  bool disconnecting;  // the emulation is gone: events go to the log only
   unsigned int next_id;
 };
 

@@ -50,6 +50,7 @@ DIAMETER_CODEC_PT::DIAMETER_CODEC_PT(const char* par_port_name)
       capabilities_exchanged(false),
       disconnect_answered(false),
       peer_closed(false),
+      disconnecting(false),
       next_id(0) {}
 
 DIAMETER_CODEC_PT::~DIAMETER_CODEC_PT() {
@@ -64,7 +65,7 @@ void DIAMETER_CODEC_PT::user_map(const char*) {
   state = State::IDLE;
   input.clear();
   output.clear();
-  capabilities_exchanged = disconnect_answered = peer_closed = false;
+  capabilities_exchanged = disconnect_answered = peer_closed = disconnecting = false;
 }
 
 std::string DIAMETER_CODEC_PT::peer_text() const {
@@ -72,7 +73,12 @@ std::string DIAMETER_CODEC_PT::peer_text() const {
 }
 
 void DIAMETER_CODEC_PT::report(DIAMETER_Conn_Event_Kind::enum_type kind, const std::string& text) {
-  incoming_message(DIAMETER_Conn_Event(DIAMETER_Conn_Event_Kind(kind), CHARSTRING(text.c_str())));
+  const DIAMETER_Conn_Event ev(DIAMETER_Conn_Event_Kind(kind), CHARSTRING(text.c_str()));
+  if (!disconnecting) return incoming_message(ev);
+  TTCN_Logger::begin_event(TTCN_Logger::PORTEVENT_UNQUALIFIED);
+  TTCN_Logger::log_event("%s: while disconnecting: ", get_name());
+  ev.log();
+  TTCN_Logger::end_event();
 }
 
 void DIAMETER_CODEC_PT::outgoing_send(const DIAMETER_conn_parameters& send_par) {

@@ -72,6 +72,7 @@ void on_dpr(const PDU_DIAMETER& dpr) {
 // ---- the port's own, at the end of the test case
 
 void DIAMETER_CODEC_PT::user_unmap(const char*) {
+  disconnecting = true;
   if (fd >= 0) disconnect();
   close_connection();
   Uninstall_Handler();
