@@ -149,7 +149,8 @@ bool DIAMETER_CODEC_PT::read_within(double deadline) {
 // While disconnecting the port answers watchdogs itself: freeDiameter holds back what it owes a
 // peer whose DWR is unanswered.
 void DIAMETER_CODEC_PT::answer_watchdog(const PDU_DIAMETER& dwr, double deadline) {
-  write_within(wire_octets(answer_to(DIAMETER_Types::ts_DIA_DWA, dwr, pars)), deadline);
+  if (write_within(wire_octets(answer_to(DIAMETER_Types::ts_DIA_DWA, dwr, pars)), deadline))
+    TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, "%s: DWR answered with DWA while disconnecting", get_name());
 }
 
 }  // namespace DIAMETER_Emulation
