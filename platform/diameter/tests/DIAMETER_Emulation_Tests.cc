@@ -298,7 +298,7 @@ TESTCASE(TC_request_to_unitdata, {
 // exchange still works.
 TESTCASE(TC_watchdog, exchange("TC_watchdog", imsi_granted, true))
 
-// The peer comes up; nothing more.
+// The peer comes up (and the connection idles for mp_idle); nothing more.
 TESTCASE(TC_ready, {
   f_init("TC_ready");
   TTCN_Runtime::setverdict(PASS);
