@@ -1,18 +1,28 @@
 // Listen endpoint, and closing peer connections for the tests (ULR mode "close", close after CEA).
+//
+// freeDiameter drops a peer's new connection while its state machine still tears the previous one
+// down (the CER is discarded with the machine's queue, or refused while it is still in REOPEN). A
+// client that reconnects as soon as we closed it would race that teardown: so the first message
+// of every new connection waits until the connections we closed are gone.
 #include "connections.hh"
 
 #include <arpa/inet.h>
-#include <linux/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace standin {
 namespace {
+
+constexpr auto kPoll = std::chrono::milliseconds(1);
+// Longest wait for the daemon: for its state machine to settle, for a teardown to end.
+constexpr int kPatienceMs = 3000;
 
 // The socket of the peer's connection, read from the daemon's description of it ("TCP,...,soc#N").
 int socket_of(peer_hdr* peer) {
@@ -20,6 +30,20 @@ int socket_of(peer_hdr* peer) {
   if (fd_peer_cnx_proto_info(peer, info, sizeof info)) return -1;
   const char* soc = std::strstr(info, "soc#");
   return soc ? std::atoi(soc + 4) : -1;
+}
+
+// Peers whose connection we shut down and whose state machine has not ended it yet. Peer objects
+// of the daemon live on after their connection (a new one reactivates them), so keeping them is safe.
+std::mutex g_mutex;
+std::set<peer_hdr*> g_closing;
+
+// Shuts the socket down: the client sees the end of what was sent, the daemon's reader sees the close.
+int shut(peer_hdr* peer, int fd) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_closing.insert(peer);
+  }
+  return shutdown(fd, SHUT_RDWR) ? errno : 0;
 }
 
 int close_peer(peer_hdr* peer) {
@@ -30,27 +54,96 @@ int close_peer(peer_hdr* peer) {
   }
   LOG_N("standin-hss: closing the connection of peer %s", peer->info.pi_diamid);
   // Shut down, not closed: the daemon owns the descriptor and closes it when it sees the end.
-  return shutdown(fd, SHUT_RDWR) ? errno : 0;
+  return shut(peer, fd);
 }
 
-// True once the socket has sent data: on an accepted connection the first the daemon writes is its CEA.
-bool has_sent(int fd) {
-  tcp_info info{};
-  socklen_t len = sizeof info;
-  return getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) == 0 &&
-         len >= offsetof(tcp_info, tcpi_bytes_sent) + sizeof info.tcpi_bytes_sent && info.tcpi_bytes_sent > 0;
+// The first message of a new connection: waits while a connection we closed is still being torn
+// down, so that the daemon takes this one as the peer's next.
+void on_new_connection_message(fd_hook_type, msg*, peer_hdr* peer, void*, fd_hook_permsgdata*, void*) {
+  if (peer) return;  // a message on an established connection
+  for (int waited = 0;; waited++) {
+    {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      for (auto it = g_closing.begin(); it != g_closing.end();)
+        it = fd_peer_get_state(*it) == STATE_ZOMBIE ? g_closing.erase(it) : std::next(it);
+      if (g_closing.empty()) return;
+      if (waited == kPatienceMs) {
+        LOG_E("standin-hss: a closed connection is still being torn down after %d ms; going on", kPatienceMs);
+        g_closing.clear();
+        return;
+      }
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
 }
 
-// The daemon reports the connection before it writes the CEA: the connection is shut down from another
-// thread once the CEA has left (2 s at most).
+// What a connection closed after its CEA is owed: the CEA and, when the daemon takes the peer
+// through REOPEN, the DWR it sends right after. Filled in by the daemon's thread of the peer.
+struct Pending {
+  peer_hdr* peer;
+  int fd;            // a duplicate of the connection's socket, ours to close
+  bool dwr_sent = false;
+};
+std::mutex g_pending_mutex;
+std::set<Pending*> g_pending;
+
+// Closes once the daemon has sent what goes with the CEA: when the peer is OPEN at once, or in
+// REOPEN once its DWR has left (without one within the patience, at the end of it).
+void close_when_sent(Pending* p) {
+  for (int waited = 0;; waited++) {
+    const int state = fd_peer_get_state(p->peer);
+    bool dwr_sent;
+    {
+      std::lock_guard<std::mutex> lock(g_pending_mutex);
+      dwr_sent = p->dwr_sent;
+    }
+    const bool settled = state == STATE_OPEN || (state == STATE_REOPEN && dwr_sent);
+    if (settled || waited == kPatienceMs || (state != STATE_CLOSED && state != STATE_REOPEN)) break;
+    std::this_thread::sleep_for(kPoll);
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_pending_mutex);
+    g_pending.erase(p);
+  }
+  shut(p->peer, p->fd);
+  close(p->fd);
+  delete p;
+}
+
+// Peers whose capability exchange succeeded on a connection to be closed after its CEA.
+std::set<peer_hdr*> g_after_cea;  // under g_pending_mutex
+
+// The daemon reports the connection before it writes the CEA.
 void on_peer_connected(fd_hook_type, msg*, peer_hdr* peer, void*, fd_hook_permsgdata*, void*) {
-  const int fd = peer ? socket_of(peer) : -1;
-  if (fd < 0) return;
+  if (!peer) return;
+  std::lock_guard<std::mutex> lock(g_pending_mutex);
+  g_after_cea.insert(peer);
+}
+
+// Messages the daemon has written to a peer: the CEA starts the close, a DWR after it is noted.
+void on_message_sent(fd_hook_type, msg* m, peer_hdr* peer, void*, fd_hook_permsgdata*, void*) {
+  msg_hdr* hdr = nullptr;
+  if (!peer || !m || fd_msg_hdr(m, &hdr) != 0) return;
+  const bool request = hdr->msg_flags & CMD_FLAG_REQUEST;
+  std::lock_guard<std::mutex> lock(g_pending_mutex);
+  if (hdr->msg_code == CC_DEVICE_WATCHDOG && request) {
+    for (Pending* p : g_pending)
+      if (p->peer == peer) p->dwr_sent = true;
+    return;
+  }
+  if (hdr->msg_code != CC_CAPABILITIES_EXCHANGE || request || !g_after_cea.erase(peer)) return;
+  // The daemon's thread of the peer writes the CEA and tears the connection down: here its
+  // descriptor is still the connection's.
+  const int fd = socket_of(peer);
+  const int copy = fd < 0 ? -1 : dup(fd);
+  if (copy < 0) {
+    LOG_E("standin-hss: no connection to close for peer %s after its CEA", peer->info.pi_diamid);
+    return;
+  }
   LOG_N("standin-hss: closing the connection of peer %s after its CEA", peer->info.pi_diamid);
-  std::thread([fd] {
-    for (int i = 0; i < 2000 && !has_sent(fd); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    shutdown(fd, SHUT_RDWR);
-  }).detach();
+  auto* p = new Pending{peer, copy};
+  g_pending.insert(p);
+  std::thread(close_when_sent, p).detach();
 }
 
 }  // namespace
@@ -61,6 +154,11 @@ int add_listen_endpoint(const std::string& address) {
   CHECK_PARAMS(inet_pton(AF_INET, address.c_str(), &sa.sin_addr) == 1);
   return fd_ep_add_merge(&fd_g_config->cnf_endpoints, reinterpret_cast<sockaddr*>(&sa), sizeof sa,
                          EP_FL_CONF | EP_ACCEPTALL);
+}
+
+int serialise_reconnections() {
+  fd_hook_hdl* handle = nullptr;
+  return fd_hook_register(HOOK_MASK(HOOK_MESSAGE_RECEIVED), &on_new_connection_message, nullptr, nullptr, &handle);
 }
 
 int close_connection_of(msg* m) {
@@ -75,7 +173,8 @@ int close_connection_of(msg* m) {
 
 int close_after_capability_exchange() {
   fd_hook_hdl* handle = nullptr;
-  return fd_hook_register(HOOK_MASK(HOOK_PEER_CONNECT_SUCCESS), &on_peer_connected, nullptr, nullptr, &handle);
+  CHECK_FCT(fd_hook_register(HOOK_MASK(HOOK_PEER_CONNECT_SUCCESS), &on_peer_connected, nullptr, nullptr, &handle));
+  return fd_hook_register(HOOK_MASK(HOOK_MESSAGE_SENT), &on_message_sent, nullptr, nullptr, &handle);
 }
 
 }  // namespace standin

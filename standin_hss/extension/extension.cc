@@ -39,6 +39,7 @@ int init(char* conffile) {
   CHECK_FCT(load_dictionary(s->dict));
   CHECK_FCT(add_listen_endpoint(s->config.listen_address));
   CHECK_FCT(register_ulr_handler(&s->ulr, &s->ulr_handle));
+  CHECK_FCT(serialise_reconnections());
   if (s->config.close_after_cea) CHECK_FCT(close_after_capability_exchange());
   if (!s->metrics.start(s->config.metrics_address, s->config.metrics_port, error)) {
     LOG_E("standin-hss: %s", error.c_str());
