@@ -53,8 +53,13 @@ def write_pids(d, procs):
         f.write("".join(f"{p.pid}\n" for p in procs))
 
 
+# How long a peer may take to start: generous, since CI runs many tests side by side.
+START_TIMEOUT = 30.0
+
+
 def wait_ready(port, proc, what, host="127.0.0.1"):
-    for _ in range(250):
+    deadline = time.monotonic() + START_TIMEOUT
+    while time.monotonic() < deadline:
         if proc.poll() is not None:
             sys.exit(f"{what} ended at start (exit {proc.returncode})")
         try:
@@ -81,7 +86,8 @@ def serve_until_stopped(d, servers):
 
 def wait_ports(d, proc, what):
     """{name: port} of the servers that proc serves with serve_until_stopped, once they listen."""
-    for _ in range(250):
+    deadline = time.monotonic() + START_TIMEOUT
+    while time.monotonic() < deadline:
         if os.path.exists(f"{d}/ports") or proc.poll() is not None:
             break
         time.sleep(0.02)
@@ -89,7 +95,9 @@ def wait_ports(d, proc, what):
         with open(f"{d}/ports") as f:
             return dict(line.split() for line in f)
     except FileNotFoundError:
-        sys.exit(f"{what} did not start")
+        if proc.poll() is not None:
+            sys.exit(f"{what} ended at start (exit {proc.returncode}); see {d}")
+        sys.exit(f"{what} did not start within {START_TIMEOUT:.0f} s; see {d}")
 
 
 def running(pid, d):

@@ -203,7 +203,7 @@ struct Messages {
     const int branch =
         testkit::alt({[&] { return P.receive(t, &got, any_compref, NULL, NULL, NULL); },
                       [&] { return P.receive(template_of<T>(ANY_VALUE), &got, any_compref, NULL, NULL, NULL); }},
-                     5.0, name);
+                     30.0, name);
     if (branch < 0) return false;
     if (branch == 1) {
       fail(std::string(name) + " did not match its template");
@@ -240,7 +240,7 @@ struct Messages {
   template <class T>
   static bool echoed() {
     return testkit::alt(
-               {[&] { return P.receive(template_of<T>(Case<T>::value()), NULL, any_compref, NULL, NULL, NULL); }}, 5.0,
+               {[&] { return P.receive(template_of<T>(Case<T>::value()), NULL, any_compref, NULL, NULL, NULL); }}, 30.0,
                typekit::TypeTraits<T>::name()) == 0;
   }
 
@@ -253,7 +253,7 @@ struct Messages {
       if (!(echoed<Ts>() && ...)) return;
       if (!default_configured()) return;
     }
-    if (!testkit::done(vc, 5.0)) return;
+    if (!testkit::done(vc, 30.0)) return;
     TTCN_Runtime::setverdict(PASS);
   }
 };

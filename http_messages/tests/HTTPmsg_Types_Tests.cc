@@ -67,14 +67,14 @@ static void f_match_headers(const HeaderLines_template& expected) {
   HeaderLines got;
   const int first = testkit::alt({[&] { return P.receive(expected, &got, any_compref, NULL, NULL, NULL); },
                                   [&] { return P.receive(any_compref, NULL); }},
-                                 5.0, "the permuted header lines");
+                                 30.0, "the permuted header lines");
   if (first != 0) {
     if (first == 1) TTCN_Runtime::setverdict(FAIL, "the permuted header lines did not match");
     return;
   }
   const int second = testkit::alt({[&] { return P.receive(expected, NULL, any_compref, NULL, NULL, NULL); },
                                    [&] { return P.receive(any_compref, NULL); }},
-                                  5.0, "the header lines past the length restriction");
+                                  30.0, "the header lines past the length restriction");
   if (second != 1) {
     if (second == 0) TTCN_Runtime::setverdict(FAIL, "header lines past the length restriction matched");
     return;
@@ -95,9 +95,9 @@ static verdicttype testcase_TC_header_lines(boolean has_timer, double timer_valu
                         return P.receive(HeaderLines_template(permuted_headers()), NULL, vc, NULL, NULL, NULL);
                       },
                       [&] { return TTCN_Runtime::component_done((component)vc); }},
-                     5.0, "the header lines echoed by the peer") != 0)
+                     30.0, "the header lines echoed by the peer") != 0)
       return;
-    if (!testkit::done(vc, 5.0)) return;
+    if (!testkit::done(vc, 30.0)) return;
     TTCN_Runtime::setverdict(PASS);
   });
 }

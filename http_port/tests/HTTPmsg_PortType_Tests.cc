@@ -155,7 +155,7 @@ static void f_peer(const CHARSTRING& role) {
   }
   HTTPMessage_template any_msg(ANY_VALUE);
   HTTPMessage m;
-  if (testkit::alt({[&] { return HTTP.receive(any_msg, &m, any_compref, NULL, NULL, NULL); }}, 5.0, "message") != 0)
+  if (testkit::alt({[&] { return HTTP.receive(any_msg, &m, any_compref, NULL, NULL, NULL); }}, 30.0, "message") != 0)
     return;
   HTTP.send(m, COMPONENT(MTC_COMPREF), NULL);
   TTCN_Runtime::setverdict(PASS);
@@ -175,9 +175,9 @@ static void tc_connected() {
   typekit::start_function(vc, kModule, "f_peer", CHARSTRING("echo"));
   HTTP.send(sample_message(), vc, NULL);
   HTTPMessage_template expected(sample_message());
-  if (testkit::alt({[&] { return HTTP.receive(expected, NULL, any_compref, NULL, NULL, NULL); }}, 5.0, "echo") != 0)
+  if (testkit::alt({[&] { return HTTP.receive(expected, NULL, any_compref, NULL, NULL, NULL); }}, 30.0, "echo") != 0)
     return;
-  testkit::done(vc, 5.0);
+  testkit::done(vc, 30.0);
   TTCN_Runtime::setverdict(PASS);
 }
 
@@ -191,7 +191,7 @@ static void tc_connect_refused() {
   c.portnumber() = 1;
   c.use_ssl() = FALSE;
   HTTP.send(c, vc, NULL);
-  testkit::done(vc, 5.0);
+  testkit::done(vc, 30.0);
 }
 
 // A message to a halted port is dropped with a warning.
@@ -201,7 +201,7 @@ static void tc_halted() {
   typekit::start_function(vc, kModule, "f_peer", CHARSTRING("halted"));
   testkit::wait(0.3);
   HTTP.send(close_with(9), vc, NULL);
-  testkit::done(vc, 5.0);
+  testkit::done(vc, 30.0);
 }
 
 #define TESTCASE(NAME, BODY)                                                                       \

@@ -78,7 +78,7 @@ static void f_match_metrics(const PrometheusMetrics_template& expected, const Pr
   PrometheusMetrics got;
   const int first = testkit::alt({[&] { return P.receive(expected, &got, any_compref, NULL, NULL, NULL); },
                                   [&] { return P.receive(any_compref, NULL); }},
-                                 5.0, "the first metrics");
+                                 30.0, "the first metrics");
   if (first < 0) return;
   if ((first == 0) != (boolean)first_matches) {
     TTCN_Runtime::setverdict(FAIL, first == 0 ? "metrics without the answer counter matched"
@@ -101,10 +101,10 @@ static void run(const PrometheusMetrics& sent, bool matches) {
         metrics({metric("s6a_tx_ula", 1), metric("s6a_rx_ulr", 7), metric("process_open_fds", 12)}));
     if (testkit::alt({[&] { return P.receive(echo, NULL, vc, NULL, NULL, NULL); },
                       [&] { return TTCN_Runtime::component_done((component)vc); }},
-                     5.0, "the metrics echoed by the peer") != 0)
+                     30.0, "the metrics echoed by the peer") != 0)
       return;
   }
-  if (!testkit::done(vc, 5.0)) return;
+  if (!testkit::done(vc, 30.0)) return;
   TTCN_Runtime::setverdict(PASS);
 }
 

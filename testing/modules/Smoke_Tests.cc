@@ -27,7 +27,7 @@ static Smoke_PT P("P");
 static void f_echo(const INTEGER& tag) {
   CHARSTRING got;
   if (testkit::alt({[&] { return P.receive(CHARSTRING_template(CHARSTRING("ping")), &got, any_compref, NULL, NULL, NULL); }},
-                   5.0, "ping") != 0)
+                   30.0, "ping") != 0)
     return;
   P.send(CHARSTRING("pong:") + int2str(tag), COMPONENT(MTC_COMPREF), NULL);
   TTCN_Runtime::setverdict(PASS);
@@ -39,9 +39,9 @@ static void run_echo(verdicttype final_verdict, const char* reason) {
   typekit::start_function(vc, "Smoke_Tests", "f_echo", INTEGER(42));
   P.send(CHARSTRING("ping"), vc, NULL);
   if (testkit::alt({[&] { return P.receive(CHARSTRING_template(CHARSTRING("pong:42")), NULL, any_compref, NULL, NULL, NULL); }},
-                   5.0, "pong") != 0)
+                   30.0, "pong") != 0)
     return;
-  if (!testkit::done(vc, 5.0)) return;
+  if (!testkit::done(vc, 30.0)) return;
   TTCN_Runtime::setverdict(final_verdict, reason);
 }
 
