@@ -76,36 +76,22 @@ const SubscriberConfigs& subscribers = modulepar_subscribers;
 const HSS_Impl& mp_hss_impl = modulepar_mp_hss_impl;
 
 // The parameters by name, in registration order: how the configuration sets each and how it logs.
-namespace {
-struct Modulepar {
-  const char* name;
-  void (*set)(Module_Param&);
-  void (*log)();
+#define HSS_MODULEPAR(NAME) {#NAME, modulepar_##NAME}
+static const typekit::ModulePar moduleparams[] = {
+    HSS_MODULEPAR(mp_hss_hostname),
+    HSS_MODULEPAR(mp_hss_port),
+    HSS_MODULEPAR(mp_hss_prometheus_hostname),
+    HSS_MODULEPAR(mp_hss_prometheus_port),
+    HSS_MODULEPAR(mp_diam_local_hostname),
+    HSS_MODULEPAR(mp_diam_local_port),
+    HSS_MODULEPAR(mp_diam_orig_realm),
+    HSS_MODULEPAR(mp_diam_orig_host),
+    HSS_MODULEPAR(mp_diam_dest_realm),
+    HSS_MODULEPAR(mp_diam_dest_host),
+    HSS_MODULEPAR(subscribers),
+    HSS_MODULEPAR(mp_hss_impl),
 };
-template <class T, T& object>
-void set_as(Module_Param& param) {
-  object.set_param(param);
-}
-template <class T, T& object>
-void log_as() {
-  object.log();
-}
-#define HSS_MODULEPAR(T, NAME) {#NAME, set_as<T, modulepar_##NAME>, log_as<T, modulepar_##NAME>}
-const Modulepar moduleparams[] = {
-    HSS_MODULEPAR(CHARSTRING, mp_hss_hostname),
-    HSS_MODULEPAR(INTEGER, mp_hss_port),
-    HSS_MODULEPAR(CHARSTRING, mp_hss_prometheus_hostname),
-    HSS_MODULEPAR(INTEGER, mp_hss_prometheus_port),
-    HSS_MODULEPAR(CHARSTRING, mp_diam_local_hostname),
-    HSS_MODULEPAR(INTEGER, mp_diam_local_port),
-    HSS_MODULEPAR(CHARSTRING, mp_diam_orig_realm),
-    HSS_MODULEPAR(CHARSTRING, mp_diam_orig_host),
-    HSS_MODULEPAR(CHARSTRING, mp_diam_dest_realm),
-    HSS_MODULEPAR(CHARSTRING, mp_diam_dest_host),
-    HSS_MODULEPAR(SubscriberConfigs, subscribers),
-    HSS_MODULEPAR(HSS_Impl, mp_hss_impl),
-};
-}  // namespace
+#undef HSS_MODULEPAR
 
 // Component types: objects of the module, one set per test component process.
 namespace MTC_CT {
@@ -155,7 +141,7 @@ static void pre_init_module() {
   modulepar_subscribers[0] = c_imsi_0;
   modulepar_subscribers[1] = c_imsi_1;
   modulepar_mp_hss_impl = HSS_Impl::HSS_IMPL_OPEN5GS;
-  for (const Modulepar& p : moduleparams) module_object.add_modulepar(p.name);
+  typekit::add_moduleparams(module_object, moduleparams);
   module_object.add_altstep("as_Tguard", (genericfunc_t)&as_Tguard_instance, (genericfunc_t)&activate_as_Tguard,
                             (genericfunc_t)&as_Tguard);
   module_object.add_function("f_diam_connhldr_ct_main", (genericfunc_t)&f_diam_connhldr_ct_main,
@@ -189,26 +175,9 @@ static void post_init_module() {
   f_start_handler_pars_tmpl_defval_object = OMIT_VALUE;
 }
 
-static boolean set_module_param(Module_Param& param) {
-  const char* const par_name = param.get_id()->get_current_name();  // the path stands at the parameter
-  for (const Modulepar& p : moduleparams)
-    if (!strcmp(par_name, p.name)) {
-      p.set(param);
-      return TRUE;
-    }
-  return FALSE;
-}
+static boolean set_module_param(Module_Param& param) { return typekit::set_moduleparam(param, moduleparams); }
 
-static void log_module_param() {
-  bool first = true;
-  for (const Modulepar& p : moduleparams) {
-    TTCN_Logger::log_event_str(first ? "" : ", ");
-    first = false;
-    TTCN_Logger::log_event_str(p.name);
-    TTCN_Logger::log_event_str(" := ");
-    p.log();
-  }
-}
+static void log_module_param() { typekit::log_moduleparams(moduleparams); }
 
 static void init_MTC_CT_variables() { MTC_CT::vc_S6a.clean_up(); }
 static void init_Cli_Session_CT_variables() { Cli_Session_CT::g_pars.clean_up(); }

@@ -47,23 +47,11 @@ static void post_init_module() {
   const_dec_HTTPMessage_socket_debugging_defval = tsp_socket_debugging;
 }
 
-static boolean set_module_param(Module_Param& param) {
-  const char* const par_name = param.get_id()->get_current_name();  // the path stands at the parameter
-  if (!strcmp(par_name, "tsp_socket_debugging")) {
-    modulepar_tsp_socket_debugging.set_param(param);
-    return TRUE;
-  } else if (!strcmp(par_name, "crlf_mode")) {
-    modulepar_crlf_mode.set_param(param);
-    return TRUE;
-  }
-  return FALSE;
-}
+static const typekit::ModulePar moduleparams[] = {{"tsp_socket_debugging", modulepar_tsp_socket_debugging},
+                                                  {"crlf_mode", modulepar_crlf_mode}};
 
-static void log_module_param() {
-  TTCN_Logger::log_event_str("tsp_socket_debugging := ");
-  tsp_socket_debugging.log();
-  TTCN_Logger::log_event_str(", crlf_mode := ");
-  crlf_mode.log();
-}
+static boolean set_module_param(Module_Param& param) { return typekit::set_moduleparam(param, moduleparams); }
+
+static void log_module_param() { typekit::log_moduleparams(moduleparams); }
 
 }  // namespace HTTPmsg_Types

@@ -121,19 +121,11 @@ static void post_init_module() {
   f_prometheus_expect_from_snapshot_time_out_defval_object = 10.0;
 }
 
-static boolean set_module_param(Module_Param& param) {
-  const char* const par_name = param.get_id()->get_current_name();  // the path stands at the parameter
-  if (!strcmp(par_name, "mp_enable_stats")) {
-    modulepar_mp_enable_stats.set_param(param);
-    return TRUE;
-  }
-  return FALSE;
-}
+static const typekit::ModulePar moduleparams[] = {{"mp_enable_stats", modulepar_mp_enable_stats}};
 
-static void log_module_param() {
-  TTCN_Logger::log_event_str("mp_enable_stats := ");
-  mp_enable_stats.log();
-}
+static boolean set_module_param(Module_Param& param) { return typekit::set_moduleparam(param, moduleparams); }
+
+static void log_module_param() { typekit::log_moduleparams(moduleparams); }
 
 // Prometheus_Checker_CT: http_CT's port and endpoint, and the HTTP timeout.
 static void init_Prometheus_Checker_CT_variables() { g_tout_http = 5.0; }

@@ -14,6 +14,7 @@
 
 #include "typekit/Alt.hh"
 #include "typekit/ComponentType.hh"
+#include "typekit/Module.hh"
 #include "typekit/Testcase.hh"
 
 namespace testkit {
@@ -59,31 +60,10 @@ inline boolean init_ports(const char* component_type, std::initializer_list<cons
   return typekit::init_comp_type(table, component_type, FALSE);
 }
 
-// A module parameter of a test module: its name and how the configuration sets its object.
-struct Modulepar {
-  template <class T>
-  Modulepar(const char* par_name, T& object) : name(par_name), set([&object](Module_Param& p) { object.set_param(p); }) {}
-  const char* name;
-  std::function<void(Module_Param&)> set;
-};
-
-// Registers the parameters by name (pre-initialisation).
-template <size_t N>
-void add_moduleparams(TTCN_Module& module, const Modulepar (&params)[N]) {
-  for (const Modulepar& p : params) module.add_modulepar(p.name);
-}
-
-// The parameter hook of a test module: sets the parameter of that name; false for any other.
-template <size_t N>
-boolean set_moduleparam(Module_Param& param, const Modulepar (&params)[N]) {
-  const char* const name = param.get_id()->get_current_name();
-  for (const Modulepar& p : params)
-    if (!strcmp(name, p.name)) {
-      p.set(param);
-      return TRUE;
-    }
-  return FALSE;
-}
+// Module parameters of a test module: the shared table of typekit.
+using Modulepar = typekit::ModulePar;
+using typekit::add_moduleparams;
+using typekit::set_moduleparam;
 
 // Waits until the component is done; fails on timeout.
 inline bool done(const COMPONENT& comp, double timeout) {

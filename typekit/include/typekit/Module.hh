@@ -4,6 +4,9 @@
 
 #include <TTCN3.hh>
 
+#include <cstring>
+#include <functional>
+
 #define TYPEKIT_PASTE2(a, b) a##b
 #define TYPEKIT_PASTE(a, b) TYPEKIT_PASTE2(a, b)
 
@@ -29,5 +32,48 @@
 #define TYPEKIT_DEFVAL(TYPE, NAME) \
   static TYPE NAME##_object;       \
   const TYPE& NAME = NAME##_object;
+
+namespace typekit {
+
+// A module parameter: its name, how the configuration sets its object and how it logs.
+struct ModulePar {
+  template <class T>
+  ModulePar(const char* par_name, T& object)
+      : name(par_name), set([&object](Module_Param& p) { object.set_param(p); }), log([&object] { object.log(); }) {}
+  const char* name;
+  std::function<void(Module_Param&)> set;
+  std::function<void()> log;
+};
+
+// Registers the parameters by name (pre-initialisation).
+template <size_t N>
+void add_moduleparams(TTCN_Module& module, const ModulePar (&params)[N]) {
+  for (const ModulePar& p : params) module.add_modulepar(p.name);
+}
+
+// The parameter hook: sets the parameter of that name; false for any other.
+template <size_t N>
+boolean set_moduleparam(Module_Param& param, const ModulePar (&params)[N]) {
+  const char* const name = param.get_id()->get_current_name();  // the path stands at the parameter
+  for (const ModulePar& p : params)
+    if (!strcmp(name, p.name)) {
+      p.set(param);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+// The log hook: "name := value" for each, separated by ", ".
+template <size_t N>
+void log_moduleparams(const ModulePar (&params)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    if (i) TTCN_Logger::log_event_str(", ");
+    TTCN_Logger::log_event_str(params[i].name);
+    TTCN_Logger::log_event_str(" := ");
+    params[i].log();
+  }
+}
+
+}  // namespace typekit
 
 #endif
