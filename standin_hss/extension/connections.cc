@@ -2,8 +2,8 @@
 //
 // freeDiameter drops a peer's new connection while its state machine still tears the previous one
 // down (the CER is discarded with the machine's queue, or refused while it is still in REOPEN). A
-// client that reconnects as soon as we closed it would race that teardown: so the first message
-// of every new connection waits until the connections we closed are gone.
+// client that reconnects as soon as we closed it, or as soon as its DPR was answered, would race
+// that teardown: so the first message of every new connection waits until those are gone.
 #include "connections.hh"
 
 #include <arpa/inet.h>
@@ -57,10 +57,17 @@ int close_peer(peer_hdr* peer) {
   return shut(peer, fd);
 }
 
-// The first message of a new connection: waits while a connection we closed is still being torn
-// down, so that the daemon takes this one as the peer's next.
-void on_new_connection_message(fd_hook_type, msg*, peer_hdr* peer, void*, fd_hook_permsgdata*, void*) {
-  if (peer) return;  // a message on an established connection
+// The first message of a new connection: waits while a connection we closed, or one whose peer
+// sent DPR, is still being torn down, so that the daemon takes this one as the peer's next.
+void on_new_connection_message(fd_hook_type, msg* m, peer_hdr* peer, void*, fd_hook_permsgdata*, void*) {
+  if (peer) {  // a message on an established connection: after a DPR its teardown follows
+    msg_hdr* hdr = nullptr;
+    if (m && fd_msg_hdr(m, &hdr) == 0 && hdr->msg_code == CC_DISCONNECT_PEER && (hdr->msg_flags & CMD_FLAG_REQUEST)) {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      g_closing.insert(peer);
+    }
+    return;
+  }
   for (int waited = 0;; waited++) {
     {
       std::lock_guard<std::mutex> lock(g_mutex);

@@ -13,7 +13,8 @@ int add_listen_endpoint(const std::string& address);
 // Shuts the transport of the peer that sent this message down; the daemon then sees it closed.
 int close_connection_of(msg* m);
 
-// From now on the first message of a new connection waits while one we closed is being torn down.
+// From now on the first message of a new connection waits while one we closed, or one ended by
+// the peer's DPR, is being torn down.
 int serialise_reconnections();
 
 // From now on every connection is closed right after its capability exchange succeeded.

@@ -3,6 +3,7 @@
 import os
 import socket
 import subprocess
+import sys
 import time
 import unittest
 
@@ -182,6 +183,35 @@ class Reconnect(StandinCase):
                 # The HSS closes first, so no TIME_WAIT stays on the client's address and port.
                 self.assertTrue(p.wait_closed())
                 self.assertEqual(p.dwr_answered, 0, "no DWR after a clean reconnection")
+                p.close()
+
+    def test_daemon_names_clients_without_dns(self):
+        # The daemon looks each client's name up as it accepts it; a dropped DNS query would hold
+        # the CER for 5 s. Its lookups give the numeric address, even where a name is required.
+        with open(os.path.join(self.workdir, "freeDiameterd.pid")) as f:
+            pid = f.read().strip()
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            env = dict(e.split(b"=", 1) for e in f.read().split(b"\0") if b"=" in e)
+        preload = env.get(b"LD_PRELOAD", b"").decode()
+        with open(f"/proc/{pid}/maps") as f:
+            self.assertIn(preload.split(" ")[0], f.read())
+        lookup = subprocess.run(
+            [sys.executable, "-c", "import socket; print(socket.getnameinfo(('192.0.2.1', 3868), socket.NI_NAMEREQD)[0])"],
+            env=dict(os.environ, LD_PRELOAD=preload), capture_output=True, text=True, timeout=10)
+        self.assertEqual(lookup.stdout.strip(), "192.0.2.1", lookup.stderr)
+
+    def test_every_reconnection_is_answered(self):
+        # Each connection comes while the daemon still tears the previous one down; none may be
+        # dropped or left waiting.
+        for round_ in range(200):
+            p = diameter.Peer.connect((self.ADDR, self.PORT), local=(self.ADDR, 0))
+            try:
+                cea = p.cer()
+                self.assertIsNotNone(cea, f"round {round_}: the stand-in closed the connection instead of a CEA")
+                self.assertEqual(cea.result_code(), 2001, f"round {round_}")
+                self.assertEqual(p.dpr().result_code(), 2001, f"round {round_}")
+                self.assertTrue(p.wait_closed(), f"round {round_}")
+            finally:
                 p.close()
 
 
