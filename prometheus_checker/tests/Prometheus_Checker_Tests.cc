@@ -12,7 +12,7 @@
 
 #include <TTCN3.hh>
 
-#include "Prometheus_Checker.hh"
+#include "metric_values.hh"
 #include "testkit/Testcase.hh"
 #include "typekit/ComponentType.hh"
 #include "typekit/Log.hh"
@@ -20,7 +20,7 @@
 
 namespace Prometheus_Checker_Tests {
 
-using namespace Prometheus_Checker;
+using namespace metric_values;
 using HTTP_Adapter::HTTP_Adapter_Params;
 using HTTP_Adapter::HTTP_Adapter_Params_template;
 using HTTPmsg_Types::HTTPMessage;
@@ -84,30 +84,7 @@ static void check_fetches(const std::string& page, int want) {
 
 // ---- metrics
 
-static PrometheusMetricType mtype(const std::string& word) {
-  return word == "gauge" ? PrometheusMetricType::GAUGE : PrometheusMetricType::COUNTER;
-}
-
-static PrometheusMetric metric(const char* name, PrometheusMetricType::enum_type t, const char* val) {
-  return PrometheusMetric(PrometheusMetricKey(name, t), str2int(val));
-}
-
-template <class List, class Elem>
-static List list_of(std::initializer_list<Elem> items) {
-  List l(NULL_VALUE);
-  for (const Elem& e : items) l[l.lengthof()] = e;
-  return l;
-}
-static PrometheusMetrics metrics(std::initializer_list<PrometheusMetric> items) {
-  return list_of<PrometheusMetrics>(items);
-}
-static PrometheusExpects expects(std::initializer_list<PrometheusExpect> items) {
-  return list_of<PrometheusExpects>(items);
-}
-
-static PrometheusExpect expect(const char* name, PrometheusMetricType::enum_type t, int min_val, int max_val) {
-  return ts_PrometheusExpect(CHARSTRING(name), t, INTEGER(min_val), INTEGER(max_val)).valueof();
-}
+static MetricType mtype(const std::string& word) { return word == "gauge" ? GAUGE : COUNTER; }
 
 // What the server says the checker must read off the page, in page order.
 static PrometheusMetrics expected(const std::string& page) {
@@ -115,7 +92,7 @@ static PrometheusMetrics expected(const std::string& page) {
   PrometheusMetrics want(NULL_VALUE);
   std::string name, word, val;
   while (in >> name >> word >> val)
-    want[want.lengthof()] = PrometheusMetric(PrometheusMetricKey(name.c_str(), mtype(word)), str2int(val.c_str()));
+    want[want.lengthof()] = metric(name.c_str(), val.c_str(), mtype(word));
   return want;
 }
 
@@ -128,9 +105,6 @@ static void check_metrics(const PrometheusMetrics& got, const PrometheusMetrics&
                (const char*)typekit::log2str(want));
   }
 }
-
-static const auto COUNTER = PrometheusMetricType::COUNTER;
-static const auto GAUGE = PrometheusMetricType::GAUGE;
 
 // ---- the parser's pages: parsed, then compared with the server's account
 
@@ -152,7 +126,7 @@ static const char* const parser_pages[] = {
 // ---- snapshots and expectations against moving counters
 
 static const PrometheusExpects suite_growth(int by) {
-  return expects({expect("s6a_rx_ulr", COUNTER, by, by), expect("s6a_tx_ula", COUNTER, by, by)});
+  return expects({expect("s6a_rx_ulr", by, by), expect("s6a_tx_ula", by, by)});
 }
 
 // Both counters grow by one per fetch: the growth reaches 3 on the third poll after the
@@ -161,7 +135,7 @@ static void rising() {
   f_prometheus_init(kHost, port_of("rising"));
   const PrometheusExpects exp = suite_growth(3);
   const PrometheusMetrics snapshot = f_prometheus_snapshot(f_prometheus_keys_from_expect(exp));
-  check_metrics(snapshot, metrics({metric("s6a_rx_ulr", COUNTER, "100"), metric("s6a_tx_ula", COUNTER, "200")}),
+  check_metrics(snapshot, metrics({metric("s6a_rx_ulr", "100"), metric("s6a_tx_ula", "200")}),
                 "the snapshot, in the order of the keys");
   check(f_prometheus_expect_from_snapshot(exp, TRUE, snapshot), "the growth of 3 is met");
   check_fetches("rising", 4);
@@ -170,7 +144,7 @@ static void rising() {
 // A counter that never moves: the check gives up once the timer has expired.
 static void frozen() {
   f_prometheus_init(kHost, port_of("frozen"));
-  const PrometheusExpects exp = expects({expect("s6a_rx_ulr", COUNTER, 1, 1)});
+  const PrometheusExpects exp = expects({expect("s6a_rx_ulr", 1, 1)});
   const PrometheusMetrics snapshot = f_prometheus_snapshot(f_prometheus_keys_from_expect(exp));
   check(!f_prometheus_expect_from_snapshot(exp, TRUE, snapshot, 1.5), "no growth: false");
   check_fetches("frozen", 3);  // the snapshot, then polls at 0 s and 1 s; at 2 s the timer has expired
@@ -179,7 +153,7 @@ static void frozen() {
 // A counter that grows by two at once: out of bounds on the first poll.
 static void overshoot(const char* page, bool wait_converge) {
   f_prometheus_init(kHost, port_of(page));
-  const PrometheusExpects exp = expects({expect("s6a_tx_ula", COUNTER, 1, 1)});
+  const PrometheusExpects exp = expects({expect("s6a_tx_ula", 1, 1)});
   const PrometheusMetrics snapshot = f_prometheus_snapshot(f_prometheus_keys_from_expect(exp));
   check(!f_prometheus_expect_from_snapshot(exp, wait_converge, snapshot, 1.5), "a growth of 2: false");
   check_fetches(page, wait_converge ? 3 : 2);
@@ -200,23 +174,22 @@ static void climb() {
 // s6a_rx_ulr is a gauge on the page: the counter's expectation of that name decides it, a mismatch.
 static void gauge_named() {
   f_prometheus_init(kHost, port_of("gauge_named"));
-  check(!f_prometheus_expect(expects({expect("s6a_rx_ulr", COUNTER, 1, 1)})), "the other type: false");
+  check(!f_prometheus_expect(expects({expect("s6a_rx_ulr", 1, 1)})), "the other type: false");
   check_fetches("gauge_named", 1);
 }
 
 // ... and a snapshot of the counter never sees it.
 static void gauge_named_snapshot() {
   f_prometheus_init(kHost, port_of("gauge_named_snapshot"));
-  f_prometheus_snapshot(list_of<PrometheusMetricKeys>({PrometheusMetricKey("s6a_rx_ulr", COUNTER)}), 1.5);
+  f_prometheus_snapshot(list_of<PrometheusMetricKeys>({key("s6a_rx_ulr")}), 1.5);
   typekit::log_user(went_on);
 }
 
 // s6a_tx_ula expected as growth since a snapshot that lacks it.
 static void not_in_snapshot() {
   f_prometheus_init(kHost, port_of("not_in_snapshot"));
-  const PrometheusMetrics snapshot =
-      f_prometheus_snapshot(list_of<PrometheusMetricKeys>({PrometheusMetricKey("s6a_rx_ulr", COUNTER)}));
-  f_prometheus_expect_from_snapshot(expects({expect("s6a_tx_ula", COUNTER, 1, 1)}), TRUE, snapshot);
+  const PrometheusMetrics snapshot = f_prometheus_snapshot(list_of<PrometheusMetricKeys>({key("s6a_rx_ulr")}));
+  f_prometheus_expect_from_snapshot(expects({expect("s6a_tx_ula", 1, 1)}), TRUE, snapshot);
   typekit::log_user(went_on);
 }
 
@@ -298,7 +271,7 @@ static verdicttype testcase_TC_start_by_name(boolean has_timer, double timer_val
       typekit::done(vc, "Stand-alone done statement failed in file Prometheus_Checker_Tests, line 1.", &v);
       check(v == want, what);
     };
-    const PrometheusExpects absolute = expects({expect("s6a_rx_ulr", COUNTER, 100, 100)});
+    const PrometheusExpects absolute = expects({expect("s6a_rx_ulr", 100, 100)});
     start_f_prometheus_init(vc, kHost, port_of("started"));
     done(NONE, "no verdict after f_prometheus_init");
     start_f_prometheus_get_http_metrics(vc);
@@ -311,8 +284,8 @@ static verdicttype testcase_TC_start_by_name(boolean has_timer, double timer_val
     done(PASS, "pass after f_prometheus_expect_ext");
     start_f_prometheus_expect(vc, absolute);
     done(PASS, "pass after f_prometheus_expect");
-    start_f_prometheus_expect_from_snapshot(vc, expects({expect("s6a_tx_ula", COUNTER, 1, 1)}), TRUE,
-                                            metrics({metric("s6a_tx_ula", COUNTER, "199")}),
+    start_f_prometheus_expect_from_snapshot(vc, expects({expect("s6a_tx_ula", 1, 1)}), TRUE,
+                                            metrics({metric("s6a_tx_ula", "199")}),
                                             f_prometheus_expect_from_snapshot_time_out_defval);
     done(PASS, "pass after f_prometheus_expect_from_snapshot");
   });

@@ -2,14 +2,14 @@
 // components and match there; the expectations started with the peer arrive as they were sent.
 #include <TTCN3.hh>
 
-#include "Prometheus_Checker.hh"
+#include "metric_values.hh"
 #include "testkit/Testcase.hh"
 #include "typekit/MessagePort.hh"
 #include "typekit/Start.hh"
 
 namespace Prometheus_Types_Tests {
 
-using namespace Prometheus_Checker;
+using namespace metric_values;
 
 using Metrics_PT =
     typekit::MessagePort<typekit::In<PrometheusMetrics>, typekit::Out<PrometheusMetrics>, typekit::PortMode::Internal>;
@@ -27,19 +27,6 @@ TTCN_Module module_object("Prometheus_Types_Tests", __DATE__, __TIME__, module_c
 
 // The one port of both component types.
 static Metrics_PT P("P");
-
-static PrometheusMetricKey key(const char* name, PrometheusMetricType::enum_type t) {
-  return PrometheusMetricKey(CHARSTRING(name), PrometheusMetricType(t));
-}
-static PrometheusMetric metric(const char* name, int val) {
-  return PrometheusMetric(key(name, PrometheusMetricType::COUNTER), INTEGER(val));
-}
-
-static PrometheusMetrics metrics(std::initializer_list<PrometheusMetric> items) {
-  PrometheusMetrics l(NULL_VALUE);
-  for (const PrometheusMetric& m : items) l[l.size_of()] = m;
-  return l;
-}
 
 // Both counters of one exchange, with any value of the received ones, among at least two metrics.
 static PrometheusMetrics_template expected_metrics() {

@@ -9,36 +9,14 @@
 #include <vector>
 
 #include "Misc_Helpers.hh"
-#include "Prometheus_Checker.hh"
+#include "metric_values.hh"
 #include "testkit/Runtime.hh"
 #include "typekit/Log.hh"
 
-using namespace Prometheus_Checker;
+using namespace metric_values;
 using testkit::log_text;
 
 namespace {
-
-const auto COUNTER = PrometheusMetricType::COUNTER;
-const auto GAUGE = PrometheusMetricType::GAUGE;
-
-PrometheusMetricKey key(const char* name, PrometheusMetricType::enum_type t = COUNTER) {
-  return PrometheusMetricKey(CHARSTRING(name), PrometheusMetricType(t));
-}
-PrometheusMetric metric(const char* name, const char* val, PrometheusMetricType::enum_type t = COUNTER) {
-  return PrometheusMetric(key(name, t), str2int(val));
-}
-PrometheusExpect expect(const char* name, int min_val, int max_val, PrometheusMetricType::enum_type t = COUNTER) {
-  return PrometheusExpect(key(name, t), INTEGER(min_val), INTEGER(max_val));
-}
-
-template <class List, class Elem>
-List list_of(std::initializer_list<Elem> items) {
-  List l(NULL_VALUE);
-  for (const Elem& e : items) l[l.lengthof()] = e;
-  return l;
-}
-PrometheusMetrics metrics(std::initializer_list<PrometheusMetric> items) { return list_of<PrometheusMetrics>(items); }
-PrometheusExpects expects(std::initializer_list<PrometheusExpect> items) { return list_of<PrometheusExpects>(items); }
 
 // The metrics in page order, logged.
 std::string in_order(const PrometheusMetrics& m) {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "Prometheus_Checker.hh"
+#include "metric_values.hh"
 #include "testkit/Runtime.hh"
 
-using namespace Prometheus_Checker;
+using namespace metric_values;
 using testkit::dynamic_error;
 using testkit::log_match_text;
 using testkit::log_text;
@@ -25,11 +25,6 @@ std::string fmt(const char* f, A... a) {
   snprintf(buf, sizeof buf, f, a...);
   return buf;
 }
-
-PrometheusMetricKey key(const char* name, PrometheusMetricType::enum_type t = PrometheusMetricType::COUNTER) {
-  return PrometheusMetricKey(CHARSTRING(name), PrometheusMetricType(t));
-}
-PrometheusMetric metric(const char* name, int val) { return PrometheusMetric(key(name), INTEGER(val)); }
 
 // The two enumerations, with the same tables.
 template <class E>

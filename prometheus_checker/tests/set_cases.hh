@@ -9,16 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Prometheus_Checker.hh"
+#include "metric_values.hh"
 #include "testkit/Runtime.hh"
 
 namespace set_cases {
 
 using namespace Prometheus_Checker;
 
-inline PrometheusMetricKey key(int i) {
-  return PrometheusMetricKey(CHARSTRING(("m" + std::to_string(i)).c_str()), PrometheusMetricType(PrometheusMetricType::COUNTER));
-}
+inline PrometheusMetricKey key(int i) { return metric_values::key(("m" + std::to_string(i)).c_str()); }
 
 template <class L>
 struct Elements;
