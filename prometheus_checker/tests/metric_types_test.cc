@@ -26,6 +26,13 @@ std::string fmt(const char* f, A... a) {
   return buf;
 }
 
+// A row of a table of refused operations: the text of the dynamic error that `op` raises.
+struct ErrorCase {
+  const char* what;
+  std::function<void()> op;
+  std::string error;
+};
+
 // The two enumerations, with the same tables.
 template <class E>
 class EnumKind : public testing::Test {};
@@ -63,11 +70,7 @@ TYPED_TEST(EnumKind, ItemsAndNumbers) {
 
   const E u, first(0);
   E w;
-  struct Case {
-    const char* what;
-    std::function<void()> op;
-    std::string error;
-  } cases[] = {
+  ErrorCase cases[] = {
       {"from a number", [&] { E v(n); }, fmt("Initializing a variable of enumerated type %s with invalid numeric value %d.", name, n)},
       {"from -1", [&] { E v(-1); }, fmt("Initializing a variable of enumerated type %s with invalid numeric value -1.", name)},
       {"copy", [&] { E v(u); }, fmt("Copying an unbound value of enumerated type %s.", name)},
@@ -133,11 +136,7 @@ TYPED_TEST(EnumKind, Templates) {
   assigned = omitted;
   EXPECT_TRUE(assigned.match_omit());
   T any(ANY_VALUE);
-  struct Case {
-    const char* what;
-    std::function<void()> op;
-    std::string error;
-  } cases[] = {
+  ErrorCase cases[] = {
       {"from a number", [&] { T t(n); }, fmt("Initializing a template of enumerated type %s with unknown numeric value %d.", name, n)},
       {"from unbound", [&] { T t((E())); }, fmt("Creating a template from an unbound value of enumerated type %s.", name)},
       {"assign unbound", [&] { T t; t = E(); }, fmt("Assignment of an unbound value of enumerated type %s to a template.", name)},
@@ -264,11 +263,7 @@ TYPED_TEST(RecordKind, TextsAndTransfer) {
   empty_list.set_type(VALUE_LIST, 0);
   const T cany(ANY_VALUE);
   OPTIONAL<R> unbound_opt;
-  struct Case {
-    const char* what;
-    std::function<void()> op;
-    std::string error;
-  } cases[] = {
+  ErrorCase cases[] = {
       {"copy", [&] { R c(u); }, fmt("Copying an unbound value of type %s.", name)},
       {"assign", [&] { w = u; }, fmt("Assignment of an unbound value of type %s.", name)},
       {"template copy", [&] { T a, c(a); }, fmt("Copying an uninitialized/unsupported template of type %s.", name)},
