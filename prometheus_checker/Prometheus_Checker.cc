@@ -1,6 +1,5 @@
 // Module Prometheus_Checker: registration, load-time objects, the module parameter, the
 // parameters' defaults and the component-type and system-port hooks.
-#include <cstring>
 #include <vector>
 
 #include "Misc_Helpers.hh"
@@ -9,7 +8,6 @@
 #include "Vantrel_Types.hh"
 #include "typekit/ComponentType.hh"
 #include "typekit/Module.hh"
-#include "typekit/Testcase.hh"
 
 namespace Prometheus_Checker {
 
