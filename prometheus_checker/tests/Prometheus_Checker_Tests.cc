@@ -5,7 +5,6 @@
 // the server says the page holds; the polling cases move counters by fetching. A check that does
 // not hold is a dynamic error, so that it also shows in cases that expect a fail.
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -11,7 +11,6 @@
 #include "Misc_Helpers.hh"
 #include "metric_values.hh"
 #include "testkit/Runtime.hh"
-#include "typekit/Log.hh"
 
 using namespace metric_values;
 using testkit::log_text;
