@@ -16,6 +16,12 @@ namespace set_cases {
 
 using namespace Prometheus_Checker;
 
+// The lists, for typed tests.
+using Lists = testing::Types<PrometheusMetricKeys, PrometheusMetrics, PrometheusExpects>;
+
+// What testkit's error captures give when nothing was raised.
+inline const char* const NO_ERROR = "<no error>";
+
 inline PrometheusMetricKey key(int i) { return metric_values::key(("m" + std::to_string(i)).c_str()); }
 
 template <class L>
@@ -68,7 +74,7 @@ X from_config(const std::string& text) {
   X x;
   const std::string t = expand<L>(text);
   const std::string err = testkit::set_from_config(x, t.c_str());
-  if (err != "<no error>") ADD_FAILURE() << t << ": " << err;
+  if (err != NO_ERROR) ADD_FAILURE() << t << ": " << err;
   return x;
 }
 

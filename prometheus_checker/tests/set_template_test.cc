@@ -11,13 +11,13 @@
 using namespace Prometheus_Checker;
 using set_cases::Elements;
 using set_cases::expand;
+using set_cases::Lists;
+using set_cases::NO_ERROR;
 using testkit::dynamic_error;
 using testkit::log_match_text;
 using testkit::log_text;
 
 namespace {
-
-const char* const NO_ERROR = "<no error>";
 
 template <class L>
 class SetTemplate : public testing::Test {
@@ -35,7 +35,6 @@ class SetTemplate : public testing::Test {
   static L val(const char* text) { return text ? set_cases::from_config<L>(text) : L(); }
   static std::string x(const char* text) { return expand<L>(text); }
 };
-using Lists = testing::Types<PrometheusMetricKeys, PrometheusMetrics, PrometheusExpects>;
 TYPED_TEST_SUITE(SetTemplate, Lists);
 
 struct TwoElements : Dynamic_Match_Interface<PrometheusMetrics> {

@@ -10,12 +10,12 @@
 using namespace Prometheus_Checker;
 using set_cases::Elements;
 using set_cases::expand;
+using set_cases::Lists;
+using set_cases::NO_ERROR;
 using testkit::dynamic_error;
 using testkit::log_text;
 
 namespace {
-
-const char* const NO_ERROR = "<no error>";
 
 template <class L>
 class SetValue : public testing::Test {
@@ -34,7 +34,6 @@ class SetValue : public testing::Test {
   }
   static std::string x(const char* text) { return expand<L>(text); }
 };
-using Lists = testing::Types<PrometheusMetricKeys, PrometheusMetrics, PrometheusExpects>;
 TYPED_TEST_SUITE(SetValue, Lists);
 
 TYPED_TEST(SetValue, EqualityIgnoresOrder) {
