@@ -6,7 +6,6 @@
 
 namespace HTTP_Adapter {
 
-using HTTPmsg_Types::Close_template;
 using HTTPmsg_Types::Connect_result;
 using HTTPmsg_Types::Connect_result_template;
 using HTTPmsg_Types::Half_close_template;
