@@ -29,7 +29,6 @@ TYPEKIT_NAME_DESCRIPTOR(HTTP_Adapter_Params_http_host_descr_, "@HTTP_Adapter.HTT
 TYPEKIT_NAME_DESCRIPTOR(HTTP_Adapter_Params_http_port_descr_, "@HTTP_Adapter.HTTP_Adapter_Params.http_port");
 TYPEKIT_NAME_DESCRIPTOR(HTTP_Adapter_Params_use_ssl_descr_, "@HTTP_Adapter.HTTP_Adapter_Params.use_ssl");
 
-const CHARSTRING cs_omit("omit");
 const CHARSTRING cs_Host("Host"), cs_Content_Type("Content-Type"), cs_Content_Length("Content-Length");
 const CHARSTRING cs_empty("");
 const OCTETSTRING os_empty(0, NULL);

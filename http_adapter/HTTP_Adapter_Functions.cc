@@ -2,11 +2,11 @@
 // endpoint, sending one request (connecting first), awaiting the response, both in one.
 #include "HTTP_Adapter_Module.hh"
 #include "typekit/Alt.hh"
+#include "typekit/Log.hh"
 #include "typekit/Testcase.hh"
 
 namespace HTTP_Adapter {
 
-using HTTPmsg_Types::Close_template;
 using HTTPmsg_Types::Connect_result;
 using HTTPmsg_Types::Connect_result_template;
 using HTTPmsg_Types::Half_close_template;
@@ -33,14 +33,6 @@ static void send(const T& msg) {
   TTCN_Runtime::setverdict(FAIL, reason);
   here.update_lineno(line + 1);
   TTCN_Runtime::stop_execution();
-}
-
-// A reason built by logging: the text, then the message in the value notation.
-static CHARSTRING reason_with(const char* text, const HTTPMessage& msg) {
-  TTCN_Logger::begin_event_log2str();
-  TTCN_Logger::log_event_str(text);
-  msg.log();
-  return TTCN_Logger::end_event_log2str();
 }
 
 void f_http_init(const HTTP_Adapter_Params_template& http_pars) {
@@ -146,12 +138,12 @@ HTTPMessage f_http_rx_response(const HTTPMessage_template& exp, const FLOAT& tou
                    {[&] { return receive(any_response, &rx); },
                     [&] {
                       here.update_lineno(line::rx_unexpected);
-                      TTCN_Runtime::setverdict(FAIL, reason_with("Unexpected HTTP response ", rx));
+                      TTCN_Runtime::setverdict(FAIL, typekit::log2str("Unexpected HTTP response ", rx));
                     }},
                    {[&] { return receive(any_binary_response, &rx); },
                     [&] {
                       here.update_lineno(line::rx_unexpected_bin);
-                      TTCN_Runtime::setverdict(FAIL, reason_with("Unexpected (binary) HTTP response ", rx));
+                      TTCN_Runtime::setverdict(FAIL, typekit::log2str("Unexpected (binary) HTTP response ", rx));
                     }},
                    {[&] { return T.timeout(); },
                     [&] { fail_and_stop(here, line::rx_timeout, "Timeout waiting for HTTP response"); }},

@@ -46,7 +46,6 @@ enum : unsigned int {
 }  // namespace line
 
 // Load-time constants.
-extern const CHARSTRING cs_omit;  // the kind name of the omit test
 extern const CHARSTRING cs_Host, cs_Content_Type, cs_Content_Length;
 extern const CHARSTRING cs_empty;
 extern const OCTETSTRING os_empty;
@@ -55,7 +54,7 @@ extern const CHARSTRING cs_GET, cs_application_json, cs_colon;
 // True when the template is omit (the runtime's template-kind test).
 template <class T>
 bool is_omit(const T& t) {
-  return t.get_istemplate_kind((const char*)cs_omit);
+  return t.get_istemplate_kind("omit");
 }
 
 boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments);

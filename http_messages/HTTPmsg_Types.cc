@@ -1,8 +1,6 @@
 // Module HTTPmsg_Types: registration, hooks and module parameters.
 #include "HTTPmsg_Types.hh"
 
-#include <cstring>
-
 #include "typekit/Module.hh"
 
 namespace HTTPmsg_Types {
@@ -19,6 +17,9 @@ static void post_init_module();
 static boolean set_module_param(Module_Param& param);
 static void log_module_param();
 
+static const typekit::ModulePar moduleparams[] = {{"tsp_socket_debugging", modulepar_tsp_socket_debugging},
+                                                  {"crlf_mode", modulepar_crlf_mode}};
+
 static const unsigned char module_checksum[] = {0x48, 0x54, 0x54, 0x50, 0x6d, 0x73, 0x67, 0x5f,
                                                 0x54, 0x79, 0x70, 0x65, 0x73, 0x00, 0x00, 0x01};
 
@@ -32,10 +33,9 @@ static void pre_init_module() {
   TTCN_Location current_location("HTTPmsg_Types", 0, TTCN_Location::LOCATION_UNKNOWN, "HTTPmsg_Types");
   current_location.update_lineno(25);
   modulepar_tsp_socket_debugging = FALSE;
-  module_object.add_modulepar("tsp_socket_debugging");
   current_location.update_lineno(26);
   modulepar_crlf_mode = strict_crlf_mode::WARNING_ONCE;
-  module_object.add_modulepar("crlf_mode");
+  typekit::add_moduleparams(module_object, moduleparams);
   // The codec's bodies are the HTTP test port's; neither can be started on a component.
   module_object.add_function("enc_HTTPMessage", (genericfunc_t)&enc_HTTPMessage, NULL);
   module_object.add_function("dec_HTTPMessage", (genericfunc_t)&dec_HTTPMessage, NULL);
@@ -46,9 +46,6 @@ static void post_init_module() {
   current_location.update_lineno(30);
   const_dec_HTTPMessage_socket_debugging_defval = tsp_socket_debugging;
 }
-
-static const typekit::ModulePar moduleparams[] = {{"tsp_socket_debugging", modulepar_tsp_socket_debugging},
-                                                  {"crlf_mode", modulepar_crlf_mode}};
 
 static boolean set_module_param(Module_Param& param) { return typekit::set_moduleparam(param, moduleparams); }
 

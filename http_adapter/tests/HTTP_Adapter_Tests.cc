@@ -87,6 +87,13 @@ static OCTETSTRING_template binary_body(const std::string& s) {
 static const CHARSTRING_template no_text(OMIT_VALUE);
 static const OCTETSTRING_template no_octets(OMIT_VALUE);
 
+// The octets 0 to 255 in order: the content of binary.bin.
+static std::string every_octet() {
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; i++) all[i] = (char)i;
+  return all;
+}
+
 // The bytes the recorder kept of request NAME; "<none>" when it kept none.
 static std::string recorded(const char* name) {
   std::ifstream in(text(mp_peers) + "/rec/" + name, std::ios::binary);
@@ -114,9 +121,7 @@ static void post_nginx() {
                                   "application/x-www-form-urlencoded", f_http_transact_exp_defval,
                                   f_http_transact_tout_defval, lines({{"X-Test", "yes"}}));
   check_response(r, 0, 200, "POST|application/x-www-form-urlencoded|7|yes|" + host + "\n", "text POST");
-  std::string all(256, '\0');
-  for (int i = 0; i < 256; i++) all[i] = (char)i;
-  r = f_http_transact("/echo", "POST", no_text, binary_body(all), "text/plain", f_http_transact_exp_defval,
+  r = f_http_transact("/echo", "POST", no_text, binary_body(every_octet()), "text/plain", f_http_transact_exp_defval,
                       f_http_transact_tout_defval, lines({{"content-type", "application/octet-stream"}}));
   check_response(r, -1, 200, "POST|application/octet-stream|256||" + host + "\n", "binary POST, type replaced");
   r = f_http_transact("/echo", "GET", no_text, no_octets, "application/json", f_http_transact_exp_defval,
@@ -128,9 +133,7 @@ static void binary_response() {
   f_http_init(server(mp_nginx_port));
   HTTPMessage r = f_http_transact("/binary.bin", "GET", no_text, no_octets, "application/json", tr_HTTP_Resp_Bin(200));
   check(r.get_selection() == HTTPMessage::ALT_response_binary, "a binary response");
-  std::string all(256, '\0');
-  for (int i = 0; i < 256; i++) all[i] = (char)i;
-  check(bytes(r.response_binary().body()) == all, "the 256 octets of binary.bin");
+  check(bytes(r.response_binary().body()) == every_octet(), "the 256 octets of binary.bin");
 }
 
 // The connection is kept and used again by its client id; a Connect would leave a result that

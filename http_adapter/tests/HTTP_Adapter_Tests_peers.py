@@ -60,8 +60,6 @@ def start(d):
                 + "".join(f"HTTP_Adapter_Tests.mp_{name}_port := {port}\n" for name, port in sorted(ports.items())))
 
 
-
-
 class Request(socketserver.BaseRequestHandler):
     """Reads one request (its head, then a body of Content-Length octets) as the bytes that came."""
 

@@ -89,8 +89,6 @@ def start(d):
                 f"HTTPmsg_PT_Tests.mp_http10_port := {http10_port}\n")
 
 
-
-
 class Http10(socketserver.StreamRequestHandler):
     """Reads one request head, answers HTTP/1.0 without a length and closes."""
 
