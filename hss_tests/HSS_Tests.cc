@@ -1,6 +1,5 @@
 // Module HSS_Tests: registration, load-time objects, the module parameters, the parameters'
 // defaults, the component-type and system-port hooks and the control part.
-#include <cstring>
 #include <vector>
 
 #include "HSS_Tests_Module.hh"
