@@ -1,6 +1,5 @@
 // Module HSS_Tests: registration, load-time objects, the module parameters, the parameters'
 // defaults, the component-type and system-port hooks and the control part.
-#include <cstring>
 #include <vector>
 
 #include "HSS_Tests_Module.hh"
@@ -55,42 +54,22 @@ static const CHARSTRING cs_hss_address("127.0.0.4"), cs_metrics_address("127.0.0
     cs_local_address("127.0.0.1"), cs_realm("localdomain"), cs_orig_host("mme.localdomain"),
     cs_dest_host("hss.localdomain");
 
-// Module parameters.
-static CHARSTRING modulepar_mp_hss_hostname, modulepar_mp_hss_prometheus_hostname, modulepar_mp_diam_local_hostname,
-    modulepar_mp_diam_orig_realm, modulepar_mp_diam_orig_host, modulepar_mp_diam_dest_realm,
-    modulepar_mp_diam_dest_host;
-static INTEGER modulepar_mp_hss_port, modulepar_mp_hss_prometheus_port, modulepar_mp_diam_local_port;
-static SubscriberConfigs modulepar_subscribers;
-static HSS_Impl modulepar_mp_hss_impl;
-const CHARSTRING& mp_hss_hostname = modulepar_mp_hss_hostname;
-const INTEGER& mp_hss_port = modulepar_mp_hss_port;
-const CHARSTRING& mp_hss_prometheus_hostname = modulepar_mp_hss_prometheus_hostname;
-const INTEGER& mp_hss_prometheus_port = modulepar_mp_hss_prometheus_port;
-const CHARSTRING& mp_diam_local_hostname = modulepar_mp_diam_local_hostname;
-const INTEGER& mp_diam_local_port = modulepar_mp_diam_local_port;
-const CHARSTRING& mp_diam_orig_realm = modulepar_mp_diam_orig_realm;
-const CHARSTRING& mp_diam_orig_host = modulepar_mp_diam_orig_host;
-const CHARSTRING& mp_diam_dest_realm = modulepar_mp_diam_dest_realm;
-const CHARSTRING& mp_diam_dest_host = modulepar_mp_diam_dest_host;
-const SubscriberConfigs& subscribers = modulepar_subscribers;
-const HSS_Impl& mp_hss_impl = modulepar_mp_hss_impl;
+// Module parameters, in registration order: the object that the configuration sets, read through
+// the const reference of the parameter's name.
+#define HSS_MODULEPARS(F)                                                                                      \
+  F(CHARSTRING, mp_hss_hostname) F(INTEGER, mp_hss_port) F(CHARSTRING, mp_hss_prometheus_hostname)             \
+  F(INTEGER, mp_hss_prometheus_port) F(CHARSTRING, mp_diam_local_hostname) F(INTEGER, mp_diam_local_port)      \
+  F(CHARSTRING, mp_diam_orig_realm) F(CHARSTRING, mp_diam_orig_host) F(CHARSTRING, mp_diam_dest_realm)         \
+  F(CHARSTRING, mp_diam_dest_host) F(SubscriberConfigs, subscribers) F(HSS_Impl, mp_hss_impl)
+#define HSS_MODULEPAR_OBJECT(TYPE, NAME) \
+  static TYPE modulepar_##NAME;          \
+  const TYPE& NAME = modulepar_##NAME;
+HSS_MODULEPARS(HSS_MODULEPAR_OBJECT)
+#undef HSS_MODULEPAR_OBJECT
 
-// The parameters by name, in registration order: how the configuration sets each and how it logs.
-#define HSS_MODULEPAR(NAME) {#NAME, modulepar_##NAME}
-static const typekit::ModulePar moduleparams[] = {
-    HSS_MODULEPAR(mp_hss_hostname),
-    HSS_MODULEPAR(mp_hss_port),
-    HSS_MODULEPAR(mp_hss_prometheus_hostname),
-    HSS_MODULEPAR(mp_hss_prometheus_port),
-    HSS_MODULEPAR(mp_diam_local_hostname),
-    HSS_MODULEPAR(mp_diam_local_port),
-    HSS_MODULEPAR(mp_diam_orig_realm),
-    HSS_MODULEPAR(mp_diam_orig_host),
-    HSS_MODULEPAR(mp_diam_dest_realm),
-    HSS_MODULEPAR(mp_diam_dest_host),
-    HSS_MODULEPAR(subscribers),
-    HSS_MODULEPAR(mp_hss_impl),
-};
+// The parameters by name: how the configuration sets each and how it logs.
+#define HSS_MODULEPAR(TYPE, NAME) {#NAME, modulepar_##NAME},
+static const typekit::ModulePar moduleparams[] = {HSS_MODULEPARS(HSS_MODULEPAR)};
 #undef HSS_MODULEPAR
 
 // Component types: objects of the module, one set per test component process.

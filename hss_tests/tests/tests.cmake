@@ -13,6 +13,22 @@ if(HSS_SANITIZE)
   return()
 endif()
 
+# hss_suite_config(name N impl extra): the configuration name.cfg of a run against 127.0.15.N from
+# 127.0.15.N+1, with that implementation and those more lines.
+# hss_suite_standin(fixture N [args...]): the stand-in at 127.0.15.N started with args, as that fixture.
+function(hss_suite_config name n impl extra)
+  set(HSS_IP 127.0.15.${n})
+  math(EXPR local "${n} + 1")
+  set(LOCAL_IP 127.0.15.${local})
+  set(IMPL ${impl})
+  set(EXTRA "${extra}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/HSS_Tests.cfg.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.cfg @ONLY)
+endfunction()
+function(hss_suite_standin fixture n)
+  hss_standin_fixture(NAME ${fixture} WORKDIR ${CMAKE_BINARY_DIR}/runs/${fixture}
+    ARGS --diameter 127.0.15.${n} --metrics 127.0.15.${n}:9090 ${ARGN})
+endfunction()
+
 # One run of the executor: a stand-in at 127.0.15.N started with ARGS (none with NO_STANDIN), the
 # suite connecting from 127.0.15.N+1, the implementation IMPL (HSS_IMPL_OPEN5GS), more
 # configuration lines in CONFIG.
@@ -20,9 +36,6 @@ endif()
 #                 [LOG_HAS ...] [LOG_LACKS ...] [LOG_ORDER ...])
 function(hss_suite_run name n)
   cmake_parse_arguments(R "NO_STANDIN" "IMPL;TIMEOUT" "ARGS;CONFIG;TESTS;EXPECT;LOG_HAS;LOG_LACKS;LOG_ORDER" ${ARGN})
-  set(HSS_IP 127.0.15.${n})
-  math(EXPR local "${n} + 1")
-  set(LOCAL_IP 127.0.15.${local})
   set(IMPL HSS_IMPL_OPEN5GS)
   if(R_IMPL)
     set(IMPL ${R_IMPL})
@@ -31,12 +44,11 @@ function(hss_suite_run name n)
   if(NOT R_TIMEOUT)
     set(R_TIMEOUT 60)
   endif()
+  hss_suite_config(${name} ${n} ${IMPL} "${EXTRA}")
   set(cfg ${CMAKE_CURRENT_BINARY_DIR}/${name}.cfg)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/HSS_Tests.cfg.in ${cfg} @ONLY)
   set(fixture)
   if(NOT R_NO_STANDIN)
-    hss_standin_fixture(NAME ${name}_hss WORKDIR ${CMAKE_BINARY_DIR}/runs/${name}_hss
-      ARGS --diameter ${HSS_IP} --metrics ${HSS_IP}:9090 ${R_ARGS})
+    hss_suite_standin(${name}_hss ${n} ${R_ARGS})
     set(fixture FIXTURE ${name}_hss)
   endif()
   list(TRANSFORM R_TESTS PREPEND HSS_Tests.)
@@ -180,16 +192,10 @@ hss_main_job(hss_main_job LOCK EXIT 0
 # The second form: a configuration file that names the HSS (here a stand-in on 127.0.15.140), and
 # one that names addresses where nothing listens: a clear fail at once.
 function(hss_main_job_config name n)
-  set(HSS_IP 127.0.15.${n})
-  math(EXPR local "${n} + 1")
-  set(LOCAL_IP 127.0.15.${local})
-  set(IMPL HSS_IMPL_OPEN5GS)
-  set(EXTRA)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/HSS_Tests.cfg.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.cfg @ONLY)
+  hss_suite_config(${name} ${n} HSS_IMPL_OPEN5GS "")
   hss_main_job(${name} CONFIG ${CMAKE_CURRENT_BINARY_DIR}/${name}.cfg ${ARGN})
 endfunction()
-hss_standin_fixture(NAME hss_main_job_config_hss WORKDIR ${CMAKE_BINARY_DIR}/runs/hss_main_job_config_hss
-  ARGS --diameter 127.0.15.140 --metrics 127.0.15.140:9090)
+hss_suite_standin(hss_main_job_config_hss 140)
 hss_main_job_config(hss_main_job_config 140 FIXTURE hss_main_job_config_hss EXIT 0
   PASS "against the HSS that [^\n]*/hss_main_job_config[.]cfg names" "  ${tc1}  +pass\n  ${tc2}  pass\n"
        "Every verdict is pass[.]")

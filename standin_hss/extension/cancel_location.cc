@@ -5,7 +5,6 @@
 namespace standin {
 namespace {
 
-constexpr int kNoStateMaintained = 1;
 constexpr int kSubscriptionWithdrawal = 2;  // Cancellation-Type
 
 void on_cla(void*, msg** answer) {

@@ -30,9 +30,8 @@ struct Dictionary {
 // S6a application and its commands with the rules of TS 29.272.
 int load_dictionary(Dictionary& d);
 
-}  // namespace standin
-
-namespace standin {
+// Auth-Session-State NO_STATE_MAINTAINED, of every S6a request and answer.
+constexpr int kNoStateMaintained = 1;
 
 // Appends Vendor-Specific-Application-Id {Vendor-Id 10415, Auth-Application-Id S6a}.
 int add_s6a_application_id(msg* m, const Dictionary& d);

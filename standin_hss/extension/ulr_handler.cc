@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kDiameterSuccess = 2001;
 constexpr int kErrorUserUnknown = 5001;  // TS 29.272 7.4.3, an Experimental-Result of vendor 3GPP
-constexpr int kNoStateMaintained = 1;
 constexpr int kUlaSeparationIndication = 1;
 
 // The request is consumed without an answer.
