@@ -159,6 +159,10 @@ bool imsi_of(const PDU_DIAMETER& m, HEXSTRING& imsi) {
   return false;
 }
 
+std::string remote_text(const DIAMETER_conn_parameters& pars) {
+  return std::string((const char*)pars.remote_ip()) + ":" + (const char*)int2str(pars.remote_sctp_port());
+}
+
 std::string wire_octets(const PDU_DIAMETER& m) {
   const OCTETSTRING o = DIAMETER_Types::enc_PDU_DIAMETER(m);
   return std::string((const char*)(const unsigned char*)o, o.lengthof());

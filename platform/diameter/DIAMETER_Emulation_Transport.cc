@@ -68,10 +68,6 @@ void DIAMETER_CODEC_PT::user_map(const char*) {
   capabilities_exchanged = disconnect_answered = peer_closed = disconnecting = false;
 }
 
-std::string DIAMETER_CODEC_PT::peer_text() const {
-  return std::string((const char*)pars.remote_ip()) + ":" + (const char*)int2str(pars.remote_sctp_port());
-}
-
 void DIAMETER_CODEC_PT::report(DIAMETER_Conn_Event_Kind::enum_type kind, const std::string& text) {
   const DIAMETER_Conn_Event ev(DIAMETER_Conn_Event_Kind(kind), CHARSTRING(text.c_str()));
   if (!disconnecting) return incoming_message(ev);
@@ -163,7 +159,7 @@ void DIAMETER_CODEC_PT::connect_finished() {
   std::string local;
   const std::string address = local_address(fd, &local);
   TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, "%s: Diameter connection to %s from %s", get_name(),
-                   peer_text().c_str(), local.c_str());
+                   remote_text(pars).c_str(), local.c_str());
   report(DIAMETER_Conn_Event_Kind::CONNECTED, address);
   flush();  // what was sent while connecting
 }
