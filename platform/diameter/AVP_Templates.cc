@@ -1,8 +1,6 @@
 // DIAMETER_Types: AVPs as we send them and as we expect them, by the dictionary's entries.
 #include <arpa/inet.h>
 
-#include <string>
-
 #include "DIAMETER_Types.hh"
 #include "Wire.hh"
 

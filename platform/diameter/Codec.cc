@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "DIAMETER_Types.hh"
 #include "Wire.hh"
