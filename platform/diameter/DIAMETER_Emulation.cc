@@ -169,9 +169,9 @@ std::string wire_octets(const PDU_DIAMETER& m) {
 }
 
 OCTETSTRING id_octets(unsigned int v) {
-  const unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16), (unsigned char)(v >> 8),
-                              (unsigned char)v};
-  return OCTETSTRING(4, b);
+  INTEGER i;
+  i.set_long_long_val(v);
+  return int2oct(i, 4);
 }
 
 std::string octets_text(const OCTETSTRING& o) { return (const char*)typekit::log2str(o); }
