@@ -1,8 +1,6 @@
 // DIAMETER_Types: AVPs as we send them and as we expect them, by the dictionary's entries.
 #include <arpa/inet.h>
 
-#include <string>
-
 #include "DIAMETER_Types.hh"
 #include "Wire.hh"
 
@@ -37,13 +35,13 @@ Kind kind_of(AvpType type) {
 }
 
 // The dictionary entry, checked to have data of `kind`.
-const AvpDef& of_kind(const AvpDef& def, Kind kind, const char* kind_name) {
+const AvpDef& of_kind(const AvpDef& def, Kind kind) {
+  static const char* const kind_names[] = {"an integer", "octets", "text", "an address", "grouped"};
   if (kind_of(def.type) != kind)
     TTCN_error("Internal error: AVP %u (%s) is of type %s, not %s.", def.code, def.name, type_name(def.type),
-               kind_name);
+               kind_names[(int)kind]);
   return def;
 }
-
 
 GenericAVP sent(const AvpDef& def, const AVP_Data& data) {
   const bool v = def.vendor != 0;
@@ -104,36 +102,35 @@ Data integer_data(const AvpDef& def, const Int& value) {
 }  // namespace
 
 GenericAVP ts_AVP_int(const AvpDef& def, const INTEGER& value) {
-  return sent(of_kind(def, Kind::Integer, "an integer"), integer_data<AVP_Data>(def, value));
+  return sent(of_kind(def, Kind::Integer), integer_data<AVP_Data>(def, value));
 }
 GenericAVP ts_AVP_octets(const AvpDef& def, const OCTETSTRING& value) {
-  return sent(of_kind(def, Kind::Octets, "octets"), data_of<AVP_Data, AVP_Data::ALT_octets>(value));
+  return sent(of_kind(def, Kind::Octets), data_of<AVP_Data, AVP_Data::ALT_octets>(value));
 }
 GenericAVP ts_AVP_text(const AvpDef& def, const UNIVERSAL_CHARSTRING& value) {
-  return sent(of_kind(def, Kind::Text, "text"), data_of<AVP_Data, AVP_Data::ALT_text>(value));
+  return sent(of_kind(def, Kind::Text), data_of<AVP_Data, AVP_Data::ALT_text>(value));
 }
 GenericAVP ts_AVP_address(const AvpDef& def, const AVP_Address& value) {
-  return sent(of_kind(def, Kind::Address, "an address"), data_of<AVP_Data, AVP_Data::ALT_address>(value));
+  return sent(of_kind(def, Kind::Address), data_of<AVP_Data, AVP_Data::ALT_address>(value));
 }
 GenericAVP ts_AVP_grouped(const AvpDef& def, const AVP_list& children) {
-  return sent(of_kind(def, Kind::Grouped, "grouped"), data_of<AVP_Data, AVP_Data::ALT_grouped>(children));
+  return sent(of_kind(def, Kind::Grouped), data_of<AVP_Data, AVP_Data::ALT_grouped>(children));
 }
 
 GenericAVP_template tr_AVP_int(const AvpDef& def, const INTEGER_template& value) {
-  return expected(of_kind(def, Kind::Integer, "an integer"), integer_data<AVP_Data_template>(def, value));
+  return expected(of_kind(def, Kind::Integer), integer_data<AVP_Data_template>(def, value));
 }
 GenericAVP_template tr_AVP_octets(const AvpDef& def, const OCTETSTRING_template& value) {
-  return expected(of_kind(def, Kind::Octets, "octets"), data_of<AVP_Data_template, AVP_Data::ALT_octets>(value));
+  return expected(of_kind(def, Kind::Octets), data_of<AVP_Data_template, AVP_Data::ALT_octets>(value));
 }
 GenericAVP_template tr_AVP_text(const AvpDef& def, const UNIVERSAL_CHARSTRING_template& value) {
-  return expected(of_kind(def, Kind::Text, "text"), data_of<AVP_Data_template, AVP_Data::ALT_text>(value));
+  return expected(of_kind(def, Kind::Text), data_of<AVP_Data_template, AVP_Data::ALT_text>(value));
 }
 GenericAVP_template tr_AVP_address(const AvpDef& def, const AVP_Address_template& value) {
-  return expected(of_kind(def, Kind::Address, "an address"),
-                  data_of<AVP_Data_template, AVP_Data::ALT_address>(value));
+  return expected(of_kind(def, Kind::Address), data_of<AVP_Data_template, AVP_Data::ALT_address>(value));
 }
 GenericAVP_template tr_AVP_grouped(const AvpDef& def, const AVP_list_template& children) {
-  return expected(of_kind(def, Kind::Grouped, "grouped"), data_of<AVP_Data_template, AVP_Data::ALT_grouped>(children));
+  return expected(of_kind(def, Kind::Grouped), data_of<AVP_Data_template, AVP_Data::ALT_grouped>(children));
 }
 
 GenericAVP_template tr_AVP_grouped(const AvpDef& def, std::initializer_list<GenericAVP_template> children) {

@@ -6,7 +6,6 @@ namespace DIAMETER_Types {
 
 namespace {
 
-constexpr int cmd_capabilities_exchange = 257, cmd_device_watchdog = 280, cmd_disconnect_peer = 282;
 constexpr int vendor_id_ours = 0;
 const char* const product_name = "HSS test suite";
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "DIAMETER_Types.hh"
 #include "Wire.hh"
@@ -65,15 +64,31 @@ const INTEGER& checked(const INTEGER& v, const char* lo, const char* hi, const W
   }
   return v;
 }
+
+// Integer data on the wire: its octets and its range (decimal texts: INTEGER holds any size).
+struct IntegerWire {
+  size_t octets;
+  const char* lo;
+  const char* hi;
+  const char* field;  // the data's name in errors
+  bool is_signed() const { return *lo == '-'; }
+};
+constexpr IntegerWire unsigned32{4, "0", "4294967295", "unsigned32 value"},
+    unsigned64{8, "0", "18446744073709551615", "unsigned64 value"},
+    integer32{4, "-2147483648", "2147483647", "integer32 value"},
+    integer64{8, "-9223372036854775808", "9223372036854775807", "integer64 value"};
+
+// The octets of a number of a field, checked against the field's range, in two's complement.
 template <class What>
-uint32_t u32_of(const INTEGER& v, const What& what) {
-  return (uint32_t)checked(v, "0", "4294967295", what).get_long_long_val();
+uint64_t bits_of(const INTEGER& v, const IntegerWire& t, const What& what) {
+  const INTEGER& c = checked(v, t.lo, t.hi, what);
+  if (t.octets == 8 && c > bound("9223372036854775807"))
+    return (uint64_t)(c - bound("18446744073709551616")).get_long_long_val();
+  return (uint64_t)c.get_long_long_val();
 }
 template <class What>
-uint64_t u64_of(const INTEGER& v, const What& what) {
-  const INTEGER& c = checked(v, "0", "18446744073709551615", what);
-  if (c > bound("9223372036854775807")) return (uint64_t)(c - bound("18446744073709551616")).get_long_long_val();
-  return (uint64_t)c.get_long_long_val();
+uint32_t u32_of(const INTEGER& v, const What& what) {
+  return (uint32_t)bits_of(v, unsigned32, what);
 }
 template <class What>
 bool flag(const BOOLEAN& b, const What& what) {
@@ -120,23 +135,24 @@ struct Path {
 
 void encode_avps(Writer& w, const AVP_list& avps, int depth, const Path* parent);
 
+void encode_integer(Writer& w, const INTEGER& v, const IntegerWire& t, const Path& path) {
+  const uint64_t bits = bits_of(v, t, path.field(t.field));
+  if (t.octets == 4)
+    w.u32((uint32_t)bits);
+  else
+    w.u64(bits);
+}
+
 void encode_data(Writer& w, const AVP_Data& data, int depth, const Path& path) {
   switch (data.get_selection()) {
     case AVP_Data::ALT_unsigned32:
-      w.u32(u32_of(data.unsigned32(), path.field("unsigned32 value")));
-      break;
+      return encode_integer(w, data.unsigned32(), unsigned32, path);
     case AVP_Data::ALT_unsigned64:
-      w.u64(u64_of(data.unsigned64(), path.field("unsigned64 value")));
-      break;
+      return encode_integer(w, data.unsigned64(), unsigned64, path);
     case AVP_Data::ALT_integer32:
-      w.u32((uint32_t)checked(data.integer32(), "-2147483648", "2147483647", path.field("integer32 value"))
-                .get_long_long_val());
-      break;
+      return encode_integer(w, data.integer32(), integer32, path);
     case AVP_Data::ALT_integer64:
-      w.u64((uint64_t)checked(data.integer64(), "-9223372036854775808", "9223372036854775807",
-                              path.field("integer64 value"))
-                .get_long_long_val());
-      break;
+      return encode_integer(w, data.integer64(), integer64, path);
     case AVP_Data::ALT_octets:
       if (!data.octets().is_bound()) enc_error(path.field("octets")() + " are unbound");
       w.octets(data.octets());
@@ -203,7 +219,6 @@ void encode_avps(Writer& w, const AVP_list& avps, int depth, const Path* parent)
 
 // --- Decoder ---
 
-
 struct Decoder {
   const unsigned char* msg;
   std::string error;
@@ -265,6 +280,20 @@ struct Decoder {
                        want));
   }
 
+  // Integer data of the width and signedness of `t`.
+  bool integer(size_t begin, size_t n, const AvpDef* def, const std::string& label, const IntegerWire& t,
+               INTEGER& out) {
+    if (!sized(n, t.octets, def, label)) return false;
+    const uint64_t x = t.octets == 4 ? u32(begin) : u64(begin);
+    if (t.is_signed())
+      out = number(t.octets == 4 ? (long long)(int32_t)x : (long long)(int64_t)x);
+    else if (x <= (uint64_t)INT64_MAX)
+      out = number((long long)x);
+    else
+      out = INTEGER(std::to_string(x).c_str());
+    return true;
+  }
+
   bool data(size_t begin, size_t end, int depth, const AvpDef* def, const std::string& label, AVP_Data& out) {
     const size_t n = end - begin;
     if (!def) {
@@ -273,27 +302,14 @@ struct Decoder {
     }
     switch (def->type) {
       case AvpType::Unsigned32:
-        if (!sized(n, 4, def, label)) return false;
-        out.unsigned32() = number(u32(begin));
-        return true;
+        return integer(begin, n, def, label, unsigned32, out.unsigned32());
       case AvpType::Integer32:
       case AvpType::Enumerated:
-        if (!sized(n, 4, def, label)) return false;
-        out.integer32() = (int)(int32_t)u32(begin);
-        return true;
-      case AvpType::Unsigned64: {
-        if (!sized(n, 8, def, label)) return false;
-        const uint64_t x = u64(begin);
-        if (x <= (uint64_t)INT64_MAX)
-          out.unsigned64() = number((long long)x);
-        else
-          out.unsigned64() = INTEGER(std::to_string(x).c_str());
-        return true;
-      }
+        return integer(begin, n, def, label, integer32, out.integer32());
+      case AvpType::Unsigned64:
+        return integer(begin, n, def, label, unsigned64, out.unsigned64());
       case AvpType::Integer64:
-        if (!sized(n, 8, def, label)) return false;
-        out.integer64() = number((long long)(int64_t)u64(begin));
-        return true;
+        return integer(begin, n, def, label, integer64, out.integer64());
       case AvpType::OctetString:
         out.octets() = OCTETSTRING((int)n, msg + begin);
         return true;
@@ -323,8 +339,8 @@ struct Decoder {
   }
 };
 
-// The checks of a header that framing and decoding share; `len` is at least 4.
-bool check_header(const unsigned char* data, size_t len, long& length, std::string& error) {
+// The checks of a header that framing and decoding share, on its first 4 octets.
+bool check_header(const unsigned char* data, long& length, std::string& error) {
   if (data[0] != 1) {
     error = format("version %u is not supported (1 is)", data[0]);
     return false;
@@ -338,7 +354,6 @@ bool check_header(const unsigned char* data, size_t len, long& length, std::stri
     error = format("message length %ld is above the maximum of %ld octets", length, max_message_length);
     return false;
   }
-  (void)len;
   return true;
 }
 
@@ -379,7 +394,7 @@ bool dec_PDU_DIAMETER(const unsigned char* data, size_t len, PDU_DIAMETER& pdu, 
     return false;
   }
   long length = 0;
-  if (!check_header(data, len, length, error)) return false;
+  if (!check_header(data, length, error)) return false;
   if ((size_t)length > len) {
     error = format("message length %ld is longer than the %s given", length, n_octets(len).c_str());
     return false;
@@ -413,7 +428,7 @@ bool dec_PDU_DIAMETER(const OCTETSTRING& stream, PDU_DIAMETER& pdu, std::string&
 long f_DIAMETER_message_len(const unsigned char* data, size_t len, std::string& error) {
   if (len < 4) return 0;
   long length = 0;
-  return check_header(data, len, length, error) ? length : -1;
+  return check_header(data, length, error) ? length : -1;
 }
 
 }  // namespace DIAMETER_Types

@@ -71,7 +71,6 @@ class DIAMETER_CODEC_PT : public DIAMETER_CODEC_PT_CORE {
   // Decodes every whole message in the input; false when the stream cannot be framed any more.
   bool take_messages(const std::function<void(const DIAMETER_Types::PDU_DIAMETER&)>& each);
   void close_connection();
-  std::string peer_text() const;
 
   // Watchdog and disconnect of the port itself, once the emulation is gone.
   void disconnect();

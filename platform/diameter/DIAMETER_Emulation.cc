@@ -159,15 +159,19 @@ bool imsi_of(const PDU_DIAMETER& m, HEXSTRING& imsi) {
   return false;
 }
 
+std::string remote_text(const DIAMETER_conn_parameters& pars) {
+  return std::string((const char*)pars.remote_ip()) + ":" + (const char*)int2str(pars.remote_sctp_port());
+}
+
 std::string wire_octets(const PDU_DIAMETER& m) {
   const OCTETSTRING o = DIAMETER_Types::enc_PDU_DIAMETER(m);
   return std::string((const char*)(const unsigned char*)o, o.lengthof());
 }
 
 OCTETSTRING id_octets(unsigned int v) {
-  const unsigned char b[4] = {(unsigned char)(v >> 24), (unsigned char)(v >> 16), (unsigned char)(v >> 8),
-                              (unsigned char)v};
-  return OCTETSTRING(4, b);
+  INTEGER i;
+  i.set_long_long_val(v);
+  return int2oct(i, 4);
 }
 
 std::string octets_text(const OCTETSTRING& o) { return (const char*)typekit::log2str(o); }

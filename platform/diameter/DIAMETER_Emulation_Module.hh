@@ -70,8 +70,9 @@ void on_cea(const PDU_DIAMETER& cea);
 void on_dwr(const PDU_DIAMETER& dwr);
 [[noreturn]] void on_dpr(const PDU_DIAMETER& dpr);
 
-// Commands of the base protocol (RFC 6733 section 3.1).
-constexpr int cmd_capabilities_exchange = 257, cmd_device_watchdog = 280, cmd_disconnect_peer = 282;
+using DIAMETER_Types::cmd_capabilities_exchange;
+using DIAMETER_Types::cmd_device_watchdog;
+using DIAMETER_Types::cmd_disconnect_peer;
 constexpr int result_success = 2001;
 
 inline bool is_request(const PDU_DIAMETER& m) { return (boolean)m.flags().r(); }
@@ -83,6 +84,9 @@ inline bool is_command(const PDU_DIAMETER& m, int code, bool request) {
 long long avp_number(const PDU_DIAMETER& m, const DIAMETER_Types::AvpDef& def);
 // The IMSI of a request: the digits of its User-Name; false without a User-Name of 1 to 15 digits.
 bool imsi_of(const PDU_DIAMETER& m, HEXSTRING& imsi);
+
+// "address:port" of the HSS the parameters name.
+std::string remote_text(const DIAMETER_conn_parameters& pars);
 
 // The message's octets on the wire.
 std::string wire_octets(const PDU_DIAMETER& m);

@@ -18,8 +18,7 @@ bool is_handler(const COMPONENT& c) { return c.is_bound() && c != NULL_COMPREF; 
 void on_connection_event(const DIAMETER_Conn_Event& ev) {
   typekit::FunctionLocation here(kModule, "on_connection_event", line::on_connection_event);
   const Emulation& em = emulation();
-  const std::string remote = std::string((const char*)em.pars.remote_ip()) + ":" +
-                             (const char*)int2str(em.pars.remote_sctp_port());
+  const std::string remote = remote_text(em.pars);
   const std::string text = (const char*)ev.text();
   switch ((int)ev.kind()) {
     case DIAMETER_Conn_Event_Kind::CONNECTED:

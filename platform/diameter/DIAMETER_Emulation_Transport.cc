@@ -19,20 +19,14 @@ using DIAMETER_Types::PDU_DIAMETER;
 
 namespace {
 
-// "addr:port" of a socket address ("[addr]:port" for IPv6).
-std::string endpoint_text(const sockaddr_storage& sa) {
-  char host[NI_MAXHOST] = "?", port[NI_MAXSERV] = "?";
-  getnameinfo((const sockaddr*)&sa, sizeof sa, host, sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV);
-  return sa.ss_family == AF_INET6 ? std::string("[") + host + "]:" + port : std::string(host) + ":" + port;
-}
-
-std::string local_address(int fd, std::string* with_port) {
+// The socket's local address; `with_port` gets "addr:port" of it ("[addr]:port" for IPv6).
+std::string local_address(int fd, std::string& with_port) {
   sockaddr_storage sa{};
   socklen_t len = sizeof sa;
   getsockname(fd, (sockaddr*)&sa, &len);
-  char host[NI_MAXHOST] = "";
-  getnameinfo((const sockaddr*)&sa, len, host, sizeof host, NULL, 0, NI_NUMERICHOST);
-  if (with_port) *with_port = endpoint_text(sa);
+  char host[NI_MAXHOST] = "", port[NI_MAXSERV] = "?";
+  getnameinfo((const sockaddr*)&sa, len, host, sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV);
+  with_port = sa.ss_family == AF_INET6 ? std::string("[") + host + "]:" + port : std::string(host) + ":" + port;
   return host;
 }
 
@@ -66,10 +60,6 @@ void DIAMETER_CODEC_PT::user_map(const char*) {
   input.clear();
   output.clear();
   capabilities_exchanged = disconnect_answered = peer_closed = disconnecting = false;
-}
-
-std::string DIAMETER_CODEC_PT::peer_text() const {
-  return std::string((const char*)pars.remote_ip()) + ":" + (const char*)int2str(pars.remote_sctp_port());
 }
 
 void DIAMETER_CODEC_PT::report(DIAMETER_Conn_Event_Kind::enum_type kind, const std::string& text) {
@@ -161,9 +151,9 @@ void DIAMETER_CODEC_PT::connect_finished() {
   Handler_Add_Fd_Read(fd);
   state = State::OPEN;
   std::string local;
-  const std::string address = local_address(fd, &local);
+  const std::string address = local_address(fd, local);
   TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, "%s: Diameter connection to %s from %s", get_name(),
-                   peer_text().c_str(), local.c_str());
+                   remote_text(pars).c_str(), local.c_str());
   report(DIAMETER_Conn_Event_Kind::CONNECTED, address);
   flush();  // what was sent while connecting
 }

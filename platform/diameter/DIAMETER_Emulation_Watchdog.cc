@@ -91,14 +91,14 @@ void DIAMETER_CODEC_PT::disconnect() {
                                                                    pars.origin_realm(), disconnect_cause_rebooting)
                                             .valueof());
     if (!write_within(dpr, start + dpa_patience)) return;
-    TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, "%s: DPR sent to %s", get_name(), peer_text().c_str());
+    TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, "%s: DPR sent to %s", get_name(), remote_text(pars).c_str());
     while (!hss_closes && state == State::OPEN && read_within(start + dpa_patience))
       take_messages([&](const PDU_DIAMETER& m) {
         if (is_command(m, cmd_device_watchdog, true)) answer_watchdog(m, start + dpa_patience);
         if (is_command(m, cmd_disconnect_peer, false)) hss_closes = true;
       });
     TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED, hss_closes ? "%s: DPA received from %s" : "%s: no DPA from %s",
-                     get_name(), peer_text().c_str());
+                     get_name(), remote_text(pars).c_str());
   }
   if (!hss_closes) return;
   // Whatever the HSS still sends before its close is read and dropped.
@@ -109,7 +109,7 @@ void DIAMETER_CODEC_PT::disconnect() {
     });
   TTCN_Logger::log(TTCN_Logger::PORTEVENT_UNQUALIFIED,
                    peer_closed ? "%s: %s closed the connection" : "%s: %s did not close the connection in time",
-                   get_name(), peer_text().c_str());
+                   get_name(), remote_text(pars).c_str());
 }
 
 // Writes all the octets, waiting while the socket is full; false on an error or at the deadline.

@@ -43,17 +43,15 @@ size_t sequence(const unsigned char* p, size_t n, uint32_t& cp) {
 
 bool from_utf8(const unsigned char* p, size_t n, UNIVERSAL_CHARSTRING& out) {
   std::vector<universal_char> chars;
-  bool ascii = true;
   for (size_t at = 0; at < n;) {
     uint32_t cp = 0;
     const size_t len = sequence(p + at, n - at, cp);
     if (len == 0) return false;
-    ascii = ascii && len == 1;
     chars.push_back({(unsigned char)(cp >> 24), (unsigned char)(cp >> 16), (unsigned char)(cp >> 8),
                      (unsigned char)cp});
     at += len;
   }
-  if (ascii)
+  if (chars.size() == n)  // one octet each: ASCII
     out = UNIVERSAL_CHARSTRING((int)n, (const char*)p);
   else
     out = UNIVERSAL_CHARSTRING((int)chars.size(), chars.data());
