@@ -120,23 +120,6 @@ struct values_of<std::tuple<P...>> {
   using pointers = std::tuple<typename par_info<P>::value*...>;
 };
 
-// "{ a := x, b := y }", or "{ }" without parameters; `one(i)` writes the part after " := ".
-template <class Desc, class Seq, class Fn>
-void log_params(Seq indices, Fn&& one) {
-  TTCN_Logger::log_char('{');
-  bool first = true;
-  record_detail::for_each_index(
-      [&](auto i) {
-        TTCN_Logger::log_event_str(first ? " " : ", ");
-        first = false;
-        TTCN_Logger::log_event_str(Desc::param_names[i]);
-        TTCN_Logger::log_event_str(" := ");
-        one(i);
-      },
-      indices);
-  TTCN_Logger::log_event_str(" }");
-}
-
 // One slot per parameter, reached by index.
 template <class Tuple>
 struct Slots {
@@ -198,7 +181,7 @@ class SignatureParams : public proc_detail::Slots<typename proc_detail::values_o
   void log() const {
     TTCN_Logger::log_event_str(Desc::name);
     TTCN_Logger::log_event_str(" : ");
-    proc_detail::log_params<Desc>(indices{}, [&](auto i) { this->template field<i>().log(); });
+    record_detail::log_fields(Desc::param_names, indices{}, [&](auto i) { this->template field<i>().log(); });
   }
 
   void encode_text(Text_Buf& text_buf) const {
@@ -231,7 +214,7 @@ class SignatureTemplate : public proc_detail::Slots<typename proc_detail::values
 
   // Every parameter: "{ a := t, b := u }".
   void log() const {
-    proc_detail::log_params<Desc>(all_indices{}, [&](auto i) { this->template field<i>().log(); });
+    record_detail::log_fields(Desc::param_names, all_indices{}, [&](auto i) { this->template field<i>().log(); });
   }
   // The parameters of the leg, each as its template's match report.
   void log_match_call(const Call& match_value, boolean legacy = FALSE) const { log_match_leg(match_value, legacy); }
@@ -253,7 +236,7 @@ class SignatureTemplate : public proc_detail::Slots<typename proc_detail::values
   }
   template <class Entity>
   void log_match_leg(const Entity& match_value, boolean legacy) const {
-    proc_detail::log_params<Desc>(typename Entity::indices{}, [&](auto i) {
+    record_detail::log_fields(Desc::param_names, typename Entity::indices{}, [&](auto i) {
       this->template field<i>().log_match(match_value.template field<i>(), legacy);
     });
   }
