@@ -314,16 +314,15 @@ class InLevel : public Base {
   inline void incoming_message(const T& incoming_par) { incoming_message(incoming_par, SYSTEM_COMPREF); }
 };
 
-// Adds incoming_message overloads of every level to the scope of the most derived one.
-template <class Base, class... Ts>
-struct InChain;
-template <class Base>
-struct InChain<Base> {
+// One level per type over Base, the last type's level the most derived: each level adds its
+// overloads to the scope of the ones before.
+template <template <class, class> class Level, class Base, class... Ts>
+struct LevelChain {
   using type = Base;
 };
-template <class Base, class T, class... Rest>
-struct InChain<Base, T, Rest...> {
-  using type = typename InChain<InLevel<Base, T>, Rest...>::type;
+template <template <class, class> class Level, class Base, class T, class... Rest>
+struct LevelChain<Level, Base, T, Rest...> {
+  using type = typename LevelChain<Level, Level<Base, T>, Rest...>::type;
 };
 
 // Send forms of one outgoing type; Provider mode leaves outgoing_send to the subclass.
@@ -403,22 +402,18 @@ class OutLevel<Base, T, PortMode::Internal> : public OutLevel<Base, T, PortMode:
   }
 };
 
-template <class Base, PortMode Mode, class... Ts>
-struct OutChain;
-template <class Base, PortMode Mode>
-struct OutChain<Base, Mode> {
-  using type = Base;
-};
-template <class Base, PortMode Mode, class T, class... Rest>
-struct OutChain<Base, Mode, T, Rest...> {
-  using type = typename OutChain<OutLevel<Base, T, Mode>, Mode, Rest...>::type;
+template <PortMode Mode>
+struct OutLevels {
+  template <class Base, class T>
+  using level = OutLevel<Base, T, Mode>;
 };
 
 template <class InList, class OutList, PortMode Mode>
 struct MessagePortSelect;
 template <class... Ins, class... Outs, PortMode Mode>
 struct MessagePortSelect<In<Ins...>, Out<Outs...>, Mode> {
-  using type = typename OutChain<typename InChain<PortCore<In<Ins...>>, Ins...>::type, Mode, Outs...>::type;
+  using type = typename LevelChain<OutLevels<Mode>::template level,
+                                   typename LevelChain<InLevel, PortCore<In<Ins...>>, Ins...>::type, Outs...>::type;
 };
 
 template <class InList, class OutList, PortMode Mode = PortMode::Provider>

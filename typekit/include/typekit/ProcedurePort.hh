@@ -554,15 +554,6 @@ class CallerLevel : public Base {
   }
 };
 
-template <template <class, class> class Level, class Base, class... Sigs>
-struct LevelChain {
-  using type = Base;
-};
-template <template <class, class> class Level, class Base, class Sig, class... Rest>
-struct LevelChain<Level, Base, Sig, Rest...> {
-  using type = typename LevelChain<Level, Level<Base, Sig>, Rest...>::type;
-};
-
 template <class InList, class OutList>
 struct ProcedurePortSelect;
 template <class... Is, class... Os>
