@@ -353,13 +353,7 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
   template <class Sig, Leg L>
   void enqueue(const proc_detail::entity_t<Sig, L>& incoming_par, component sender_component) {
     const proc_detail::LegTexts& texts = proc_detail::leg_texts(L);
-    if (!is_started) {
-      if (is_halted) {
-        TTCN_warning(texts.discarded, port_name);
-        return;
-      }
-      TTCN_error(texts.arrived_not_started, port_name);
-    }
+    if (!port_detail::may_enqueue(is_started, is_halted, port_name, texts.discarded, texts.arrived_not_started)) return;
     proc_tail_count++;
     if (TTCN_Logger::log_this_event(TTCN_Logger::PORTEVENT_PQUEUE)) {
       TTCN_Logger::begin_event(TTCN_Logger::PORTEVENT_PQUEUE, TRUE);
@@ -386,12 +380,7 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
   alt_status take(const typename Sig::template_type& leg_template, const COMPONENT_template& sender_template,
                   const proc_detail::redirect_t<Sig, L>& param_ref, COMPONENT* sender_ptr) {
     const proc_detail::LegTexts& texts = proc_detail::leg_texts(L);
-    if (proc_queue_head == NULL) {
-      if (is_started) return ALT_MAYBE;
-      TTCN_Logger::log(TTCN_Logger::MATCHING_PROBLEM,
-                       "Matching on port %s failed: Port is not started and the queue is empty.", port_name);
-      return ALT_NO;
-    }
+    if (proc_queue_head == NULL) return port_detail::empty_queue(is_started, port_name);
     const component sender = proc_queue_head->sender_component;
     const TTCN_Logger::Severity unsucc =
         port_detail::sev(sender, TTCN_Logger::MATCHING_PMUNSUCC, TTCN_Logger::MATCHING_PCUNSUCC);
