@@ -66,7 +66,7 @@ static boolean init_comp_type(const char* component_type, boolean) {
 }
 
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {
-  return typekit::run_started<INTEGER>(function_name, "f_echo", function_arguments, f_echo);
+  return typekit::run_started(function_name, "f_echo", function_arguments, &f_echo);
 }
 
 }  // namespace Smoke_Tests

@@ -142,11 +142,9 @@ static boolean init_comp_type(const char* component_type, boolean) {
 }
 
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {
-  return typekit::run_started<body_fn, body_fn_template, body_fn_template, Ops>(function_name, "f_apply",
-                                                                                function_arguments, f_apply) ||
-         typekit::run_started<>(function_name, "f_body_a", function_arguments, f_body_a) ||
-         typekit::run_started<INTEGER, CHARSTRING>(function_name, "f_calc_sum", function_arguments,
-                                                   [](const INTEGER& a, const CHARSTRING& b) { f_calc_sum(a, b); });
+  return typekit::run_started(function_name, "f_apply", function_arguments, &f_apply) ||
+         typekit::run_started(function_name, "f_body_a", function_arguments, &f_body_a) ||
+         typekit::run_started(function_name, "f_calc_sum", function_arguments, &f_calc_sum);
 }
 
 }  // namespace FuncRef_Tests

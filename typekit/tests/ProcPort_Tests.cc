@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testkit/Testcase.hh"
+#include "typekit/Alt.hh"
 #include "typekit/MessagePort.hh"
 #include "typekit/ProcedurePort.hh"
 #include "typekit/Start.hh"
@@ -48,23 +49,6 @@ static S_register_template any_register() {
 }
 static S_register_template register_of(const OCTETSTRING& id, const COMPONENT& hdlr) {
   return S_register_template(OCTETSTRING_template(id), COMPONENT_template(hdlr));
-}
-
-// The response part of a blocking call: its one branch, no defaults, no timer.
-static void response_part(const std::function<alt_status()>& branch) {
-  alt_status flag = ALT_UNCHECKED;
-  TTCN_Snapshot::take_new(FALSE);
-  for (;;) {
-    if (flag != ALT_NO) {
-      flag = branch();
-      if (flag == ALT_YES) return;
-    }
-    if (flag == ALT_NO)
-      TTCN_error(
-          "None of the branches can be chosen in the response and exception handling part of call statement in file "
-          "ProcPort_Tests.");
-    TTCN_Snapshot::take_new(TRUE);
-  }
 }
 
 // Runs on the answerer: takes `n` calls and replies to each with its parameters, the first to
@@ -109,10 +93,13 @@ static verdicttype testcase_TC_procport(boolean has_timer, double timer_value) {
     Reply first;
     COMPONENT sender;
     PROC.call(register_of(ete(1), COMPONENT(NULL_COMPREF)));
-    response_part([&] {
-      return PROC.getreply(any_register(), any_compref, S_register_reply_redirect(&first.id, &first.hdlr), &sender,
-                           NULL, NULL);
-    });
+    typekit::call_response(
+        "None of the branches can be chosen in the response and exception handling part of call statement in file "
+        "ProcPort_Tests.",
+        {[&] {
+          return PROC.getreply(any_register(), any_compref, S_register_reply_redirect(&first.id, &first.hdlr), &sender,
+                               NULL, NULL);
+        }});
     check_reply(first, ete(1), COMPONENT(NULL_COMPREF), "first");
     if (!(sender == vc)) fail("the first reply came from another component");
 
@@ -161,7 +148,7 @@ static boolean init_comp_type(const char* component_type, boolean) {
 }
 
 static boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments) {
-  return typekit::run_started<INTEGER>(function_name, "f_answer", function_arguments, f_answer);
+  return typekit::run_started(function_name, "f_answer", function_arguments, &f_answer);
 }
 
 }  // namespace ProcPort_Tests

@@ -209,6 +209,13 @@ struct BlockGuard {
   }
 };
 
+// Two slots of lists compare equal when both are empty or both hold equal elements.
+template <class Elem>
+boolean slots_equal(const Elem* l, const Elem* r) {
+  if (l == NULL || r == NULL) return l == r;
+  return *l == *r;
+}
+
 // A count of elements from a text buffer: a native, non-negative integer that the rest of the
 // buffer can hold (every element takes at least one byte). The caller has made its object
 // consistent before, since both refusals raise a dynamic error.

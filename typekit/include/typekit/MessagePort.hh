@@ -34,6 +34,24 @@ inline TTCN_Logger::Severity sev(component peer, TTCN_Logger::Severity system, T
   return peer == SYSTEM_COMPREF ? system : comp;
 }
 
+// The answer of a receiving operation on an empty queue: wait while the port is started.
+inline alt_status empty_queue(boolean is_started, const char* port_name) {
+  if (is_started) return ALT_MAYBE;
+  TTCN_Logger::log(TTCN_Logger::MATCHING_PROBLEM,
+                   "Matching on port %s failed: Port is not started and the queue is empty.", port_name);
+  return ALT_NO;
+}
+
+// Whether what arrived may be queued: a halted port discards it with a warning, a port that was
+// never started refuses it.
+inline bool may_enqueue(boolean is_started, boolean is_halted, const char* port_name, const char* discarded_text,
+                        const char* not_started_text) {
+  if (is_started) return true;
+  if (!is_halted) TTCN_error(not_started_text, port_name);
+  TTCN_warning(discarded_text, port_name);
+  return false;
+}
+
 struct RecvTexts {
   const char* star_template;
   const char* sender_mismatch;
@@ -110,14 +128,11 @@ class PortCore<In<Ts...>> : public PORT {
   // Puts a copy of the message at the tail of the queue.
   template <class T>
   void enqueue(const T& incoming_par, component sender_component) {
-    if (!is_started) {
-      if (is_halted) {
-        TTCN_warning("A message that arrived on port %s has been discarded, because the port is not started.",
-                     port_name);
-        return;
-      }
-      TTCN_error("Port %s is not started but a message has arrived on it.", port_name);
-    }
+    if (!port_detail::may_enqueue(
+            is_started, is_halted, port_name,
+            "A message that arrived on port %s has been discarded, because the port is not started.",
+            "Port %s is not started but a message has arrived on it."))
+      return;
     msg_tail_count++;
     if (TTCN_Logger::log_this_event(TTCN_Logger::PORTEVENT_MQUEUE)) {
       TTCN_Logger::begin_event(TTCN_Logger::PORTEVENT_MQUEUE, TRUE);
@@ -205,12 +220,7 @@ class PortCore<In<Ts...>> : public PORT {
   // Empty queue and sender checks shared by every receive form; ALT_UNCHECKED means go on.
   alt_status check_head(port_detail::RecvOp op, const COMPONENT_template& sender_template,
                         msg_queue_item*& my_head) {
-    if (msg_queue_head == NULL) {
-      if (is_started) return ALT_MAYBE;
-      TTCN_Logger::log(TTCN_Logger::MATCHING_PROBLEM,
-                       "Matching on port %s failed: Port is not started and the queue is empty.", port_name);
-      return ALT_NO;
-    }
+    if (msg_queue_head == NULL) return port_detail::empty_queue(is_started, port_name);
     my_head = static_cast<msg_queue_item*>(msg_queue_head);
     if (!sender_template.match(my_head->sender_component, FALSE)) {
       const TTCN_Logger::Severity log_sev =
@@ -314,16 +324,15 @@ class InLevel : public Base {
   inline void incoming_message(const T& incoming_par) { incoming_message(incoming_par, SYSTEM_COMPREF); }
 };
 
-// Adds incoming_message overloads of every level to the scope of the most derived one.
-template <class Base, class... Ts>
-struct InChain;
-template <class Base>
-struct InChain<Base> {
+// One level per type over Base, the last type's level the most derived: each level adds its
+// overloads to the scope of the ones before.
+template <template <class, class> class Level, class Base, class... Ts>
+struct LevelChain {
   using type = Base;
 };
-template <class Base, class T, class... Rest>
-struct InChain<Base, T, Rest...> {
-  using type = typename InChain<InLevel<Base, T>, Rest...>::type;
+template <template <class, class> class Level, class Base, class T, class... Rest>
+struct LevelChain<Level, Base, T, Rest...> {
+  using type = typename LevelChain<Level, Level<Base, T>, Rest...>::type;
 };
 
 // Send forms of one outgoing type; Provider mode leaves outgoing_send to the subclass.
@@ -403,22 +412,18 @@ class OutLevel<Base, T, PortMode::Internal> : public OutLevel<Base, T, PortMode:
   }
 };
 
-template <class Base, PortMode Mode, class... Ts>
-struct OutChain;
-template <class Base, PortMode Mode>
-struct OutChain<Base, Mode> {
-  using type = Base;
-};
-template <class Base, PortMode Mode, class T, class... Rest>
-struct OutChain<Base, Mode, T, Rest...> {
-  using type = typename OutChain<OutLevel<Base, T, Mode>, Mode, Rest...>::type;
+template <PortMode Mode>
+struct OutLevels {
+  template <class Base, class T>
+  using level = OutLevel<Base, T, Mode>;
 };
 
 template <class InList, class OutList, PortMode Mode>
 struct MessagePortSelect;
 template <class... Ins, class... Outs, PortMode Mode>
 struct MessagePortSelect<In<Ins...>, Out<Outs...>, Mode> {
-  using type = typename OutChain<typename InChain<PortCore<In<Ins...>>, Ins...>::type, Mode, Outs...>::type;
+  using type = typename LevelChain<OutLevels<Mode>::template level,
+                                   typename LevelChain<InLevel, PortCore<In<Ins...>>, Ins...>::type, Outs...>::type;
 };
 
 template <class InList, class OutList, PortMode Mode = PortMode::Provider>

@@ -120,23 +120,6 @@ struct values_of<std::tuple<P...>> {
   using pointers = std::tuple<typename par_info<P>::value*...>;
 };
 
-// "{ a := x, b := y }", or "{ }" without parameters; `one(i)` writes the part after " := ".
-template <class Desc, class Seq, class Fn>
-void log_params(Seq indices, Fn&& one) {
-  TTCN_Logger::log_char('{');
-  bool first = true;
-  record_detail::for_each_index(
-      [&](auto i) {
-        TTCN_Logger::log_event_str(first ? " " : ", ");
-        first = false;
-        TTCN_Logger::log_event_str(Desc::param_names[i]);
-        TTCN_Logger::log_event_str(" := ");
-        one(i);
-      },
-      indices);
-  TTCN_Logger::log_event_str(" }");
-}
-
 // One slot per parameter, reached by index.
 template <class Tuple>
 struct Slots {
@@ -198,7 +181,7 @@ class SignatureParams : public proc_detail::Slots<typename proc_detail::values_o
   void log() const {
     TTCN_Logger::log_event_str(Desc::name);
     TTCN_Logger::log_event_str(" : ");
-    proc_detail::log_params<Desc>(indices{}, [&](auto i) { this->template field<i>().log(); });
+    record_detail::log_fields(Desc::param_names, indices{}, [&](auto i) { this->template field<i>().log(); });
   }
 
   void encode_text(Text_Buf& text_buf) const {
@@ -231,7 +214,7 @@ class SignatureTemplate : public proc_detail::Slots<typename proc_detail::values
 
   // Every parameter: "{ a := t, b := u }".
   void log() const {
-    proc_detail::log_params<Desc>(all_indices{}, [&](auto i) { this->template field<i>().log(); });
+    record_detail::log_fields(Desc::param_names, all_indices{}, [&](auto i) { this->template field<i>().log(); });
   }
   // The parameters of the leg, each as its template's match report.
   void log_match_call(const Call& match_value, boolean legacy = FALSE) const { log_match_leg(match_value, legacy); }
@@ -253,7 +236,7 @@ class SignatureTemplate : public proc_detail::Slots<typename proc_detail::values
   }
   template <class Entity>
   void log_match_leg(const Entity& match_value, boolean legacy) const {
-    proc_detail::log_params<Desc>(typename Entity::indices{}, [&](auto i) {
+    record_detail::log_fields(Desc::param_names, typename Entity::indices{}, [&](auto i) {
       this->template field<i>().log_match(match_value.template field<i>(), legacy);
     });
   }
@@ -370,13 +353,7 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
   template <class Sig, Leg L>
   void enqueue(const proc_detail::entity_t<Sig, L>& incoming_par, component sender_component) {
     const proc_detail::LegTexts& texts = proc_detail::leg_texts(L);
-    if (!is_started) {
-      if (is_halted) {
-        TTCN_warning(texts.discarded, port_name);
-        return;
-      }
-      TTCN_error(texts.arrived_not_started, port_name);
-    }
+    if (!port_detail::may_enqueue(is_started, is_halted, port_name, texts.discarded, texts.arrived_not_started)) return;
     proc_tail_count++;
     if (TTCN_Logger::log_this_event(TTCN_Logger::PORTEVENT_PQUEUE)) {
       TTCN_Logger::begin_event(TTCN_Logger::PORTEVENT_PQUEUE, TRUE);
@@ -403,12 +380,7 @@ class ProcPortCore<In<Is...>, Out<Os...>> : public PORT {
   alt_status take(const typename Sig::template_type& leg_template, const COMPONENT_template& sender_template,
                   const proc_detail::redirect_t<Sig, L>& param_ref, COMPONENT* sender_ptr) {
     const proc_detail::LegTexts& texts = proc_detail::leg_texts(L);
-    if (proc_queue_head == NULL) {
-      if (is_started) return ALT_MAYBE;
-      TTCN_Logger::log(TTCN_Logger::MATCHING_PROBLEM,
-                       "Matching on port %s failed: Port is not started and the queue is empty.", port_name);
-      return ALT_NO;
-    }
+    if (proc_queue_head == NULL) return port_detail::empty_queue(is_started, port_name);
     const component sender = proc_queue_head->sender_component;
     const TTCN_Logger::Severity unsucc =
         port_detail::sev(sender, TTCN_Logger::MATCHING_PMUNSUCC, TTCN_Logger::MATCHING_PCUNSUCC);
@@ -569,15 +541,6 @@ class CallerLevel : public Base {
   void incoming_reply(const typename Sig::reply_type& incoming_par, component sender_component = SYSTEM_COMPREF) {
     this->template enqueue<Sig, Leg::Reply>(incoming_par, sender_component);
   }
-};
-
-template <template <class, class> class Level, class Base, class... Sigs>
-struct LevelChain {
-  using type = Base;
-};
-template <template <class, class> class Level, class Base, class Sig, class... Rest>
-struct LevelChain<Level, Base, Sig, Rest...> {
-  using type = typename LevelChain<Level, Level<Base, Sig>, Rest...>::type;
 };
 
 template <class InList, class OutList>

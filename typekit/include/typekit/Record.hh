@@ -101,6 +101,24 @@ bool any_index(Fn&& fn, std::index_sequence<I...>) {
   return (fn(std::integral_constant<size_t, I>{}) || ...);
 }
 
+// "{ a := x, b := y }" over the fields of `indices` named by `names` ("{ }" for none); `one(i)`
+// writes what follows " := ".
+template <class Seq, class Fn>
+void log_fields(const char* const* names, Seq indices, Fn&& one) {
+  TTCN_Logger::log_char('{');
+  bool first = true;
+  for_each_index(
+      [&](auto i) {
+        TTCN_Logger::log_event_str(first ? " " : ", ");
+        first = false;
+        TTCN_Logger::log_event_str(names[i]);
+        TTCN_Logger::log_event_str(" := ");
+        one(i);
+      },
+      indices);
+  TTCN_Logger::log_event_str(" }");
+}
+
 // set_implicit_omit of a field template, where the template class has one.
 template <class T>
 auto implicit_omit(T& t, int) -> decltype(t.set_implicit_omit(), void()) {
@@ -230,15 +248,7 @@ class RecordValue<Derived, Desc, std::tuple<S...>> : public Base_Type {
       TTCN_Logger::log_event_unbound();
       return;
     }
-    record_detail::for_each_index(
-        [&](auto i) {
-          TTCN_Logger::log_event_str(i == 0 ? "{ " : ", ");
-          TTCN_Logger::log_event_str(Desc::field_names[i]);
-          TTCN_Logger::log_event_str(" := ");
-          field<i>().log();
-        },
-        indices{});
-    TTCN_Logger::log_event_str(" }");
+    record_detail::log_fields(Desc::field_names, indices{}, [&](auto i) { field<i>().log(); });
   }
 
   void set_implicit_omit() {
@@ -485,15 +495,8 @@ class RecordTemplate
       return;
     }
     if (this->template_selection == SPECIFIC_VALUE) {
-      record_detail::for_each_index(
-          [&](auto i) {
-            TTCN_Logger::log_event_str(i == 0 ? "{ " : ", ");
-            TTCN_Logger::log_event_str(Value::desc::field_names[i]);
-            TTCN_Logger::log_event_str(" := ");
-            log_match_field_full<i>(match_value, legacy);
-          },
-          indices{});
-      TTCN_Logger::log_event_str(" }");
+      record_detail::log_fields(Value::desc::field_names, indices{},
+                                [&](auto i) { log_match_field_full<i>(match_value, legacy); });
     } else {
       this->log_match_plain(match_value, match(match_value, legacy));
     }
@@ -633,15 +636,8 @@ class RecordTemplate
   }
 
   void log_specific() const {
-    record_detail::for_each_index(
-        [&](auto i) {
-          TTCN_Logger::log_event_str(i == 0 ? "{ " : ", ");
-          TTCN_Logger::log_event_str(Value::desc::field_names[i]);
-          TTCN_Logger::log_event_str(" := ");
-          std::get<i>(*this->single_value).log();
-        },
-        indices{});
-    TTCN_Logger::log_event_str(" }");
+    record_detail::log_fields(Value::desc::field_names, indices{},
+                              [&](auto i) { std::get<i>(*this->single_value).log(); });
   }
 
   void encode_specific(Text_Buf& text_buf) const {

@@ -40,13 +40,8 @@ struct RecordOfKind {
     const auto* left = left_list.val_ptr;
     const auto* right = right_list.val_ptr;
     if (left->n_elements != right->n_elements) return FALSE;
-    for (int i = 0; i < left->n_elements; i++) {
-      const auto* l = left->value_elements[i];
-      const auto* r = right->value_elements[i];
-      if (l == NULL && r == NULL) continue;
-      if (l == NULL || r == NULL) return FALSE;
-      if (*l != *r) return FALSE;
-    }
+    for (int i = 0; i < left->n_elements; i++)
+      if (!list_detail::slots_equal(left->value_elements[i], right->value_elements[i])) return FALSE;
     return TRUE;
   }
 };

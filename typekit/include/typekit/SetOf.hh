@@ -45,19 +45,12 @@ struct SetOfKind {
                           compare_function<List>);
   }
 
-  // Slot comparison for compare_set_of: both empty, or both holding equal elements.
+  // Slot comparison for compare_set_of, which hands back the two bound lists of equal().
   template <class List>
   static boolean compare_function(const Base_Type* left_ptr, int left_index, const Base_Type* right_ptr,
                                   int right_index) {
-    const List& left = *static_cast<const List*>(left_ptr);
-    const List& right = *static_cast<const List*>(right_ptr);
-    if (left.val_ptr == NULL) TTCN_error(value_texts().left_unbound, List::type_name());
-    if (right.val_ptr == NULL) TTCN_error(value_texts().right_unbound, List::type_name());
-    const auto* l = left.val_ptr->value_elements[left_index];
-    const auto* r = right.val_ptr->value_elements[right_index];
-    if (l == NULL && r == NULL) return TRUE;
-    if (l == NULL || r == NULL) return FALSE;
-    return *l == *r;
+    return list_detail::slots_equal(static_cast<const List*>(left_ptr)->val_ptr->value_elements[left_index],
+                                    static_cast<const List*>(right_ptr)->val_ptr->value_elements[right_index]);
   }
 };
 
@@ -116,12 +109,6 @@ class SetOfTemplate
     return this->elem(set_index);
   }
 
-  // Item matcher of match_set_of for superset and subset.
-  static boolean match_function_set(const Base_Type* value_ptr, int value_index,
-                                    const Restricted_Length_Template* template_ptr, int item_index, boolean legacy) {
-    return List::match_function_specific(value_ptr, value_index, template_ptr, item_index, legacy);
-  }
-
   // Element logger of log_match_heuristics: an element template, a value element, or the one's
   // match of the other.
   static void log_function(const Base_Type* value_ptr, const Restricted_Length_Template* template_ptr,
@@ -162,7 +149,7 @@ class SetOfTemplate
  private:
   static const SetOfTemplateTexts& stexts() { return SetOfTemplateTexts::get(); }
 
-  // Elements in any order, "*" standing for any number of them.
+  // Elements (or superset and subset items) in any order, "*" standing for any number of them.
   boolean match_elements(const Value& other_value, boolean legacy) const {
     return match_set_of(&other_value, other_value.size_of(), this, this->n_elements(),
                         List::match_function_specific, legacy);
@@ -208,9 +195,7 @@ class SetOfTemplate
   }
   void copy_own(const SetOfTemplate& other) { this->copy_elements(other, true); }
   void clean_own() { this->clean_specific(); }
-  boolean match_own(const Value& other_value, boolean legacy) const {
-    return match_set_of(&other_value, other_value.size_of(), this, this->n_elements(), match_function_set, legacy);
-  }
+  boolean match_own(const Value& other_value, boolean legacy) const { return match_elements(other_value, legacy); }
   void log_own() const {
     TTCN_Logger::log_event("%s(", this->template_selection == SUPERSET_MATCH ? "superset" : "subset");
     this->log_elements();
