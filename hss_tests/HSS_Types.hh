@@ -29,25 +29,7 @@ extern const UNIVERSAL_CHARSTRING& SessionPars_s6a_next_hbh_id_default_coding;
 extern const UNIVERSAL_CHARSTRING& SessionPars_s6a_next_ete_id_default_coding;
 
 // The IMSIs of the provisioned test subscribers: index 0 for TC_ulr_ula, 1 for the barring case.
-class SubscriberConfigs_template;
-extern const TTCN_Typedescriptor_t SubscriberConfigs_descr_;
-struct SubscriberConfigs_desc {
-  static constexpr const char* name = "@HSS_Tests.SubscriberConfigs";
-  using element_type = HEXSTRING;
-  using template_type = SubscriberConfigs_template;
-  static const TTCN_Typedescriptor_t& descr() { return SubscriberConfigs_descr_; }
-};
-class SubscriberConfigs : public typekit::RecordOfValue<SubscriberConfigs, SubscriberConfigs_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const HEXSTRING UNBOUND_ELEM;
-};
-class SubscriberConfigs_template : public typekit::RecordOfTemplate<SubscriberConfigs_template, SubscriberConfigs> {
- public:
-  using RecordOfTemplate::RecordOfTemplate;
-  using RecordOfTemplate::operator=;
-};
+TYPEKIT_RECORD_OF(SubscriberConfigs, "@HSS_Tests.SubscriberConfigs", HEXSTRING)
 
 // A test body: a function without parameters or result, applied on the client session.
 TYPEKIT_FUNCTION_REF(void_fn, "@HSS_Tests.void_fn", void())

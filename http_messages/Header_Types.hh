@@ -11,10 +11,8 @@
 namespace HTTPmsg_Types {
 
 class strict_crlf_mode_template;
-class HeaderLines_template;
 
 extern const TTCN_Typedescriptor_t strict_crlf_mode_descr_;
-extern const TTCN_Typedescriptor_t HeaderLines_descr_;
 
 struct strict_crlf_mode_desc {
   enum enum_type : int { ERROR = 0, WARNING = 1, WARNING_ONCE = 2, ACCEPT = 3, UNKNOWN_VALUE = 4, UNBOUND_VALUE = 5 };
@@ -40,25 +38,7 @@ class strict_crlf_mode_template : public typekit::EnumTemplate<strict_crlf_mode_
 #define HeaderLine_FIELDS(F) F(0, header_name) F(1, header_value)
 TYPEKIT_RECORD(HeaderLine, "@HTTPmsg_Types.HeaderLine", HeaderLine_FIELDS, CHARSTRING, CHARSTRING)
 
-struct HeaderLines_desc {
-  static constexpr const char* name = "@HTTPmsg_Types.HeaderLines";
-  using element_type = HeaderLine;
-  using template_type = HeaderLines_template;
-  static const TTCN_Typedescriptor_t& descr() { return HeaderLines_descr_; }
-};
-
-class HeaderLines : public typekit::RecordOfValue<HeaderLines, HeaderLines_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const HeaderLine UNBOUND_ELEM;
-};
-
-class HeaderLines_template : public typekit::RecordOfTemplate<HeaderLines_template, HeaderLines> {
- public:
-  using RecordOfTemplate::RecordOfTemplate;
-  using RecordOfTemplate::operator=;
-};
+TYPEKIT_RECORD_OF(HeaderLines, "@HTTPmsg_Types.HeaderLines", HeaderLine)
 
 }  // namespace HTTPmsg_Types
 

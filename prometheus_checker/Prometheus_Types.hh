@@ -39,70 +39,14 @@ TYPEKIT_ENUM(PrometheusResultType, "@Prometheus_Checker.PrometheusResultType", P
 TYPEKIT_RECORD(PrometheusExpectResult, "@Prometheus_Checker.PrometheusExpectResult", PrometheusExpectResult_FIELDS,
                PrometheusResultType, INTEGER)
 
-class PrometheusMetricKeys_template;
-class PrometheusMetrics_template;
-class PrometheusExpects_template;
-extern const TTCN_Typedescriptor_t PrometheusMetricKeys_descr_;
-extern const TTCN_Typedescriptor_t PrometheusMetrics_descr_;
-extern const TTCN_Typedescriptor_t PrometheusExpects_descr_;
-
 // The metric keys of a snapshot.
-struct PrometheusMetricKeys_desc {
-  static constexpr const char* name = "@Prometheus_Checker.PrometheusMetricKeys";
-  using element_type = PrometheusMetricKey;
-  using template_type = PrometheusMetricKeys_template;
-  static const TTCN_Typedescriptor_t& descr() { return PrometheusMetricKeys_descr_; }
-};
-class PrometheusMetricKeys : public typekit::SetOfValue<PrometheusMetricKeys, PrometheusMetricKeys_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const PrometheusMetricKey UNBOUND_ELEM;
-};
-class PrometheusMetricKeys_template
-    : public typekit::SetOfTemplate<PrometheusMetricKeys_template, PrometheusMetricKeys> {
- public:
-  using SetOfTemplate::SetOfTemplate;
-  using SetOfTemplate::operator=;
-};
+TYPEKIT_SET_OF(PrometheusMetricKeys, "@Prometheus_Checker.PrometheusMetricKeys", PrometheusMetricKey)
 
 // The metrics of a page, or of a snapshot.
-struct PrometheusMetrics_desc {
-  static constexpr const char* name = "@Prometheus_Checker.PrometheusMetrics";
-  using element_type = PrometheusMetric;
-  using template_type = PrometheusMetrics_template;
-  static const TTCN_Typedescriptor_t& descr() { return PrometheusMetrics_descr_; }
-};
-class PrometheusMetrics : public typekit::SetOfValue<PrometheusMetrics, PrometheusMetrics_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const PrometheusMetric UNBOUND_ELEM;
-};
-class PrometheusMetrics_template : public typekit::SetOfTemplate<PrometheusMetrics_template, PrometheusMetrics> {
- public:
-  using SetOfTemplate::SetOfTemplate;
-  using SetOfTemplate::operator=;
-};
+TYPEKIT_SET_OF(PrometheusMetrics, "@Prometheus_Checker.PrometheusMetrics", PrometheusMetric)
 
 // The expectations of one check.
-struct PrometheusExpects_desc {
-  static constexpr const char* name = "@Prometheus_Checker.PrometheusExpects";
-  using element_type = PrometheusExpect;
-  using template_type = PrometheusExpects_template;
-  static const TTCN_Typedescriptor_t& descr() { return PrometheusExpects_descr_; }
-};
-class PrometheusExpects : public typekit::SetOfValue<PrometheusExpects, PrometheusExpects_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const PrometheusExpect UNBOUND_ELEM;
-};
-class PrometheusExpects_template : public typekit::SetOfTemplate<PrometheusExpects_template, PrometheusExpects> {
- public:
-  using SetOfTemplate::SetOfTemplate;
-  using SetOfTemplate::operator=;
-};
+TYPEKIT_SET_OF(PrometheusExpects, "@Prometheus_Checker.PrometheusExpects", PrometheusExpect)
 
 }  // namespace Prometheus_Checker
 

@@ -17,30 +17,10 @@ using typekit::Optional;
 // through pointers and the union its alternative, so both stand before the AVP record.
 class GenericAVP;
 class GenericAVP_template;
-class AVP_list_template;
-
-extern const TTCN_Typedescriptor_t AVP_list_descr_;
-
-struct AVP_list_desc {
-  static constexpr const char* name = "@DIAMETER_Types.AVP_list";
-  using element_type = GenericAVP;
-  using template_type = AVP_list_template;
-  static const TTCN_Typedescriptor_t& descr() { return AVP_list_descr_; }
-};
 
 // The AVPs of a message or of a grouped AVP, in wire order; equality and matching ignore the
 // order (a template lists the AVPs expected, a superset allows more).
-class AVP_list : public typekit::SetOfValue<AVP_list, AVP_list_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const GenericAVP UNBOUND_ELEM;
-};
-class AVP_list_template : public typekit::SetOfTemplate<AVP_list_template, AVP_list> {
- public:
-  using SetOfTemplate::SetOfTemplate;
-  using SetOfTemplate::operator=;
-};
+TYPEKIT_SET_OF(AVP_list, "@DIAMETER_Types.AVP_list", GenericAVP)
 
 // An address AVP: the IANA address family (1 IPv4, 2 IPv6) and the address octets.
 #define AVP_Address_FIELDS(F) F(0, family) F(1, address)

@@ -11,27 +11,8 @@ namespace Misc_Helpers {
 
 extern TTCN_Module module_object;
 
-class ro_charstring_template;
-extern const TTCN_Typedescriptor_t ro_charstring_descr_;
-
 // Ordered list of texts: the pieces of a split.
-struct ro_charstring_desc {
-  static constexpr const char* name = "@Misc_Helpers.ro_charstring";
-  using element_type = CHARSTRING;
-  using template_type = ro_charstring_template;
-  static const TTCN_Typedescriptor_t& descr() { return ro_charstring_descr_; }
-};
-class ro_charstring : public typekit::RecordOfValue<ro_charstring, ro_charstring_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const CHARSTRING UNBOUND_ELEM;
-};
-class ro_charstring_template : public typekit::RecordOfTemplate<ro_charstring_template, ro_charstring> {
- public:
-  using RecordOfTemplate::RecordOfTemplate;
-  using RecordOfTemplate::operator=;
-};
+TYPEKIT_RECORD_OF(ro_charstring, "@Misc_Helpers.ro_charstring", CHARSTRING)
 
 // Sets `verdict` with `reason`, logs the caller's file and line and stops the main component,
 // which ends the test case with that verdict. Does not return.

@@ -14,49 +14,15 @@
 namespace Tree_Types {
 
 class Item;
-class Items_template;
-class ItemSeq_template;
 extern const TTCN_Typedescriptor_t Item_descr_;
 TYPEKIT_LIST_DESCRIPTOR(Items_descr_, "@Tree_Types.Items", Item_descr_);
 TYPEKIT_LIST_DESCRIPTOR(ItemSeq_descr_, "@Tree_Types.ItemSeq", Item_descr_);
 
 // The list comes first: it needs its element type only where its operations are instantiated.
-struct Items_desc {
-  static constexpr const char* name = "@Tree_Types.Items";
-  using element_type = Item;
-  using template_type = Items_template;
-  static const TTCN_Typedescriptor_t& descr() { return Items_descr_; }
-};
-class Items : public typekit::SetOfValue<Items, Items_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const Item UNBOUND_ELEM;
-};
-class Items_template : public typekit::SetOfTemplate<Items_template, Items> {
- public:
-  using SetOfTemplate::SetOfTemplate;
-  using SetOfTemplate::operator=;
-};
+TYPEKIT_SET_OF(Items, "@Tree_Types.Items", Item)
 
 // The ordered twin, declared the same way.
-struct ItemSeq_desc {
-  static constexpr const char* name = "@Tree_Types.ItemSeq";
-  using element_type = Item;
-  using template_type = ItemSeq_template;
-  static const TTCN_Typedescriptor_t& descr() { return ItemSeq_descr_; }
-};
-class ItemSeq : public typekit::RecordOfValue<ItemSeq, ItemSeq_desc> {
- public:
-  using ListValue::ListValue;
-  using ListValue::operator=;
-  static const Item UNBOUND_ELEM;
-};
-class ItemSeq_template : public typekit::RecordOfTemplate<ItemSeq_template, ItemSeq> {
- public:
-  using RecordOfTemplate::RecordOfTemplate;
-  using RecordOfTemplate::operator=;
-};
+TYPEKIT_RECORD_OF(ItemSeq, "@Tree_Types.ItemSeq", Item)
 
 #define Item_data_ALTERNATIVES(F) F(1, num) F(2, group) F(3, chain)
 TYPEKIT_UNION(Item_data, "@Tree_Types.Item_data", Item_data_ALTERNATIVES, INTEGER, Items, ItemSeq)

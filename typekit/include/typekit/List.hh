@@ -21,6 +21,30 @@
 #include "typekit/Template.hh"
 #include "typekit/TypeTraits.hh"
 
+// A list type T of ELEMENT (complete or only declared), named QUALIFIED_NAME, of the kind KIND
+// (RecordOf or SetOf): its description, value and template classes. The module defines T##_descr_
+// and T::UNBOUND_ELEM.
+#define TYPEKIT_LIST_TYPE(KIND, T, QUALIFIED_NAME, ELEMENT)                                 \
+  class T##_template;                                                                      \
+  extern const TTCN_Typedescriptor_t T##_descr_;                                           \
+  struct T##_desc {                                                                        \
+    static constexpr const char* name = QUALIFIED_NAME;                                    \
+    using element_type = ELEMENT;                                                          \
+    using template_type = T##_template;                                                    \
+    static const TTCN_Typedescriptor_t& descr() { return T##_descr_; }                     \
+  };                                                                                       \
+  class T : public typekit::KIND##Value<T, T##_desc> {                                     \
+   public:                                                                                 \
+    using ListValue::ListValue;                                                            \
+    using ListValue::operator=;                                                            \
+    static const ELEMENT UNBOUND_ELEM; /* read-only access to an empty slot */             \
+  };                                                                                       \
+  class T##_template : public typekit::KIND##Template<T##_template, T> {                   \
+   public:                                                                                 \
+    using KIND##Template::KIND##Template;                                                  \
+    using KIND##Template::operator=;                                                       \
+  };
+
 namespace typekit {
 
 // Texts of a list value kind: whole format strings; %s is the type name.

@@ -1,29 +1,16 @@
 // Ordered lists ("record of"): the list of List.hh with equality slot by slot, and a template
 // over the runtime's Record_Of_Template (length restriction, permutations).
 //
-//   struct Names_desc {
-//     static constexpr const char* name = "@M.Names";
-//     using element_type = CHARSTRING;
-//     using template_type = Names_template;
-//     static const TTCN_Typedescriptor_t& descr();
-//   };
-//   class Names : public typekit::RecordOfValue<Names, Names_desc> {
-//    public:
-//     using ListValue::ListValue;
-//     using ListValue::operator=;
-//     static const CHARSTRING UNBOUND_ELEM;  // read-only access to an empty slot
-//   };
-//   class Names_template : public typekit::RecordOfTemplate<Names_template, Names> {
-//    public:
-//     using RecordOfTemplate::RecordOfTemplate;
-//     using RecordOfTemplate::operator=;
-//   };
+//   TYPEKIT_RECORD_OF(Names, "@M.Names", CHARSTRING)
+// declares Names and Names_template; the module defines Names_descr_ and Names::UNBOUND_ELEM.
 #ifndef TYPEKIT_RECORDOF_HH
 #define TYPEKIT_RECORDOF_HH
 
 #include <TTCN3.hh>
 
 #include "typekit/List.hh"
+
+#define TYPEKIT_RECORD_OF(T, QUALIFIED_NAME, ELEMENT) TYPEKIT_LIST_TYPE(RecordOf, T, QUALIFIED_NAME, ELEMENT)
 
 namespace typekit {
 

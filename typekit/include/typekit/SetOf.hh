@@ -2,23 +2,8 @@
 // order of the elements (the runtime's compare_set_of and match_set_of), and a template over the
 // runtime's Restricted_Length_Template that adds superset and subset and has no permutations.
 //
-//   struct Names_desc {
-//     static constexpr const char* name = "@M.Names";
-//     using element_type = CHARSTRING;
-//     using template_type = Names_template;
-//     static const TTCN_Typedescriptor_t& descr();
-//   };
-//   class Names : public typekit::SetOfValue<Names, Names_desc> {
-//    public:
-//     using ListValue::ListValue;
-//     using ListValue::operator=;
-//     static const CHARSTRING UNBOUND_ELEM;  // read-only access to an empty slot
-//   };
-//   class Names_template : public typekit::SetOfTemplate<Names_template, Names> {
-//    public:
-//     using SetOfTemplate::SetOfTemplate;
-//     using SetOfTemplate::operator=;
-//   };
+//   TYPEKIT_SET_OF(Names, "@M.Names", CHARSTRING)
+// declares Names and Names_template; the module defines Names_descr_ and Names::UNBOUND_ELEM.
 //
 // A superset or subset template is built by set_type(SUPERSET_MATCH, n) or
 // set_type(SUBSET_MATCH, n), then set_item(i) for each item.
@@ -28,6 +13,8 @@
 #include <TTCN3.hh>
 
 #include "typekit/List.hh"
+
+#define TYPEKIT_SET_OF(T, QUALIFIED_NAME, ELEMENT) TYPEKIT_LIST_TYPE(SetOf, T, QUALIFIED_NAME, ELEMENT)
 
 namespace typekit {
 
