@@ -94,11 +94,6 @@ TYPEKIT_DEFVAL(INTEGER, t_SessionPars_s6a_next_ete_id_defval)
 TYPEKIT_DEFVAL(FLOAT, f_init_guard_timeout_defval)
 TYPEKIT_DEFVAL(SessionPars_template, f_start_handler_pars_tmpl_defval)
 
-void shutdown(TTCN_Location& here, unsigned int at, const CHARSTRING& reason) {
-  here.update_lineno(at);
-  Misc_Helpers::f_shutdown(CHARSTRING(kModule), INTEGER((int)at), VERDICTTYPE(FAIL), reason);
-}
-
 // The imported modules, in the order both initialisations take them.
 static TTCN_Module* const imported[] = {&DIAMETER_ts29_272_Templates::module_object,
                                         &DIAMETER_Emulation::module_object, &Prometheus_Checker::module_object};

@@ -6,6 +6,7 @@
 #include <TTCN3.hh>
 
 #include "HSS_Tests.hh"
+#include "Misc_Helpers.hh"
 
 namespace HSS_Tests {
 
@@ -107,7 +108,9 @@ AVP_list_template f_sub_data_op_det_barring_7();
 
 // Misc_Helpers.f_shutdown with this module's source name and the line: fail with `reason`, the
 // test ends. Does not return.
-[[noreturn]] void shutdown(TTCN_Location& here, unsigned int at, const CHARSTRING& reason);
+[[noreturn]] inline void shutdown(TTCN_Location& here, unsigned int at, const CHARSTRING& reason) {
+  Misc_Helpers::shutdown_from(here, kModule, at, reason);
+}
 
 boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments);
 

@@ -54,11 +54,6 @@ TYPEKIT_DEFVAL(BOOLEAN, f_prometheus_expect_from_snapshot_wait_converge_defval)
 TYPEKIT_DEFVAL(PrometheusMetrics, f_prometheus_expect_from_snapshot_snapshot_defval)
 TYPEKIT_DEFVAL(FLOAT, f_prometheus_expect_from_snapshot_time_out_defval)
 
-void shutdown(TTCN_Location& here, unsigned int at, const CHARSTRING& reason) {
-  here.update_lineno(at);
-  Misc_Helpers::f_shutdown(CHARSTRING(kModule), INTEGER((int)at), VERDICTTYPE(FAIL), reason);
-}
-
 // The imported modules, in the order both initialisations take them.
 static TTCN_Module* const imported[] = {&Misc_Helpers::module_object, &Socket_API_Definitions::module_object,
                                         &Vantrel_Types::module_object, &HTTP_Adapter::module_object};

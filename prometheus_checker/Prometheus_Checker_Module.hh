@@ -6,6 +6,7 @@
 #include <TTCN3.hh>
 
 #include "Prometheus_Checker.hh"
+#include "Misc_Helpers.hh"
 
 namespace Prometheus_Checker {
 
@@ -85,7 +86,9 @@ extern const CHARSTRING cs_newline, cs_blank, cs_help, cs_type, cs_counter, cs_g
 
 // Misc_Helpers.f_shutdown with this module's source name and the line: fail with `reason`, the
 // test ends. Does not return.
-[[noreturn]] void shutdown(TTCN_Location& here, unsigned int at, const CHARSTRING& reason);
+[[noreturn]] inline void shutdown(TTCN_Location& here, unsigned int at, const CHARSTRING& reason) {
+  Misc_Helpers::shutdown_from(here, kModule, at, reason);
+}
 
 boolean start_ptc_function(const char* function_name, Text_Buf& function_arguments);
 

@@ -25,6 +25,11 @@ void f_shutdown(const CHARSTRING& file, const INTEGER& line, const VERDICTTYPE& 
   TTCN_Runtime::stop_execution();
 }
 
+void shutdown_from(TTCN_Location& here, const char* module, unsigned int at, const CHARSTRING& reason) {
+  here.update_lineno(at);
+  f_shutdown(CHARSTRING(module), INTEGER((int)at), VERDICTTYPE(FAIL), reason);
+}
+
 Pieces::Pieces(const Piece& text, const CHARSTRING& separator)
     : at_(text.data),
       end_(text.data + text.length),

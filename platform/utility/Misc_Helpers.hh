@@ -19,6 +19,9 @@ TYPEKIT_RECORD_OF(ro_charstring, "@Misc_Helpers.ro_charstring", CHARSTRING)
 [[noreturn]] void f_shutdown(const CHARSTRING& file, const INTEGER& line, const VERDICTTYPE& verdict,
                              const CHARSTRING& reason);
 
+// A module's call of f_shutdown with verdict fail from its line `at`, where `here` now stands.
+[[noreturn]] void shutdown_from(TTCN_Location& here, const char* module, unsigned int at, const CHARSTRING& reason);
+
 // The non-empty pieces of `text` between occurrences of `separator`, in order (adjacent
 // separators, or one at either end, give no piece). An empty separator is a dynamic error.
 ro_charstring f_str_split(const CHARSTRING& text, const CHARSTRING& separator);
