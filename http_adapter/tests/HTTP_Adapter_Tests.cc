@@ -47,10 +47,7 @@ static const char* const went_on = "went on after the stop";
 
 // ---- checks
 
-static std::string text(const CHARSTRING& s) { return std::string((const char*)s, (size_t)s.lengthof()); }
-static std::string bytes(const OCTETSTRING& o) {
-  return std::string((const char*)(const unsigned char*)o, (size_t)o.lengthof());
-}
+using testkit::text;
 
 static void check(bool ok, const std::string& what) {
   if (!ok) TTCN_error("Check failed: %s", what.c_str());
@@ -133,7 +130,7 @@ static void binary_response() {
   f_http_init(server(mp_nginx_port));
   HTTPMessage r = f_http_transact("/binary.bin", "GET", no_text, no_octets, "application/json", tr_HTTP_Resp_Bin(200));
   check(r.get_selection() == HTTPMessage::ALT_response_binary, "a binary response");
-  check(bytes(r.response_binary().body()) == every_octet(), "the 256 octets of binary.bin");
+  check(text(r.response_binary().body()) == every_octet(), "the 256 octets of binary.bin");
 }
 
 // The connection is kept and used again by its client id; a Connect would leave a result that

@@ -95,7 +95,7 @@ static void pause_ms(int ms) {
   }
 }
 
-static std::string text(const CHARSTRING& s) { return std::string((const char*)s, (size_t)s.lengthof()); }
+using testkit::text;
 
 static std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "HTTPmsg_PT_codec.hh"
+#include "testkit/Runtime.hh"
 #include "wire.hh"
 
 using namespace HTTPmsg_Types;
@@ -128,8 +129,7 @@ std::string header(const HeaderLines& h, const char* name) {
   return "<none>";
 }
 
-std::string text(const CHARSTRING& s) { return std::string((const char*)s, s.lengthof()); }
-std::string text(const OCTETSTRING& s) { return std::string((const char*)(const unsigned char*)s, s.lengthof()); }
+using testkit::text;
 
 std::string lines(int n) {
   std::string s;

@@ -45,7 +45,7 @@ static const char* const went_on = "went on after the end of the test";
 
 // ---- checks
 
-static std::string text(const CHARSTRING& s) { return std::string((const char*)s, (size_t)s.lengthof()); }
+using testkit::text;
 
 static void check(bool ok, const std::string& what) {
   if (!ok) TTCN_error("Check failed: %s", what.c_str());

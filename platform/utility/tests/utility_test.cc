@@ -17,7 +17,7 @@ using testkit::dynamic_error;
 
 namespace {
 
-std::string text(const CHARSTRING& s) { return std::string((const char*)s, (size_t)s.lengthof()); }
+using testkit::text;
 
 std::vector<std::string> pieces(const Misc_Helpers::ro_charstring& l) {
   std::vector<std::string> v;

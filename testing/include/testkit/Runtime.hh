@@ -27,6 +27,12 @@ std::string warnings(const std::function<void()>& fn);
 // Everything `fn` logged to the log file, one event per line.
 std::string logged(const std::function<void()>& fn);
 
+// The characters or octets of a value, as a string.
+inline std::string text(const CHARSTRING& s) { return std::string((const char*)s, (size_t)s.lengthof()); }
+inline std::string text(const OCTETSTRING& o) {
+  return std::string((const char*)(const unsigned char*)o, (size_t)o.lengthof());
+}
+
 // The text that `x.log()` writes.
 template <class T>
 std::string log_text(const T& x) {

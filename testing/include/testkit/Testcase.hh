@@ -16,6 +16,7 @@
 #include "typekit/ComponentType.hh"
 #include "typekit/Module.hh"
 #include "typekit/Testcase.hh"
+#include "testkit/Runtime.hh"
 
 namespace testkit {
 
