@@ -21,12 +21,8 @@ static void module_control_part();
 static const unsigned char module_checksum[16] = {'H', 'S', 'S', '_', 'T', 'e', 's', 't',
                                                   's', 0,   0,   0,   0,   0,   0,   1};
 
-TTCN_Module module_object(kModule, __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U, 4294967295U,
-                          4294967295U, 4294967295U, NULL, 0LU, NULL, post_init_module, set_module_param, NULL,
-                          log_module_param, init_comp_type, init_system_port, start_ptc_function,
-                          module_control_part);
-
-TYPEKIT_VERSION_CHECKER(ver_checker);
+TYPEKIT_MODULE_OBJECT(kModule, module_checksum, pre_init_module, post_init_module, set_module_param, log_module_param,
+                      init_comp_type, init_system_port, start_ptc_function, module_control_part);
 
 // Types.
 TYPEKIT_NAME_DESCRIPTOR(HSS_Impl_descr_, "@HSS_Tests.HSS_Impl");

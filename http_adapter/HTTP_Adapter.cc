@@ -18,11 +18,8 @@ static boolean init_system_port(const char* component_type, const char* port_nam
 static const unsigned char module_checksum[16] = {'H', 'T', 'T', 'P', '_', 'A', 'd', 'a',
                                                   'p', 't', 'e', 'r', 0,   0,   0,   1};
 
-TTCN_Module module_object(kModule, __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U, 4294967295U,
-                          4294967295U, 4294967295U, NULL, 0LU, NULL, post_init_module, NULL, NULL, NULL,
-                          init_comp_type, init_system_port, start_ptc_function, NULL);
-
-TYPEKIT_VERSION_CHECKER(ver_checker);
+TYPEKIT_MODULE_OBJECT(kModule, module_checksum, pre_init_module, post_init_module, NULL, NULL, init_comp_type,
+                      init_system_port, start_ptc_function, NULL);
 
 TYPEKIT_NAME_DESCRIPTOR(HTTP_Adapter_Params_descr_, "@HTTP_Adapter.HTTP_Adapter_Params");
 TYPEKIT_NAME_DESCRIPTOR(HTTP_Adapter_Params_http_host_descr_, "@HTTP_Adapter.HTTP_Adapter_Params.http_host");

@@ -23,11 +23,8 @@ static const typekit::ModulePar moduleparams[] = {{"tsp_socket_debugging", modul
 static const unsigned char module_checksum[] = {0x48, 0x54, 0x54, 0x50, 0x6d, 0x73, 0x67, 0x5f,
                                                 0x54, 0x79, 0x70, 0x65, 0x73, 0x00, 0x00, 0x01};
 
-TTCN_Module module_object("HTTPmsg_Types", __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U,
-                          4294967295U, 4294967295U, 4294967295U, NULL, 0LU, NULL, post_init_module,
-                          set_module_param, NULL, log_module_param, NULL, NULL, NULL, NULL);
-
-TYPEKIT_VERSION_CHECKER(ver_checker);
+TYPEKIT_MODULE_OBJECT("HTTPmsg_Types", module_checksum, pre_init_module, post_init_module, set_module_param,
+                      log_module_param, NULL, NULL, NULL, NULL);
 
 static void pre_init_module() {
   TTCN_Location current_location("HTTPmsg_Types", 0, TTCN_Location::LOCATION_UNKNOWN, "HTTPmsg_Types");

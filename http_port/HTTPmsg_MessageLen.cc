@@ -10,11 +10,7 @@ static void pre_init_module();
 static const unsigned char module_checksum[] = {0x48, 0x54, 0x54, 0x50, 0x6d, 0x73, 0x67, 0x5f,
                                                 0x4d, 0x65, 0x73, 0x73, 0x61, 0x67, 0x65, 0x4c};
 
-TTCN_Module module_object("HTTPmsg_MessageLen", __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U,
-                          4294967295U, 4294967295U, 4294967295U, NULL, 0LU, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-                          NULL, NULL);
-
-TYPEKIT_VERSION_CHECKER(ver_checker);
+TYPEKIT_MODULE_OBJECT("HTTPmsg_MessageLen", module_checksum, pre_init_module, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 
 static void pre_init_module() {
   TTCN_Location current_location("HTTPmsg_MessageLen", 0, TTCN_Location::LOCATION_UNKNOWN, "HTTPmsg_MessageLen");

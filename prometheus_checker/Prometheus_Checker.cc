@@ -21,11 +21,8 @@ static boolean init_system_port(const char* component_type, const char* port_nam
 static const unsigned char module_checksum[16] = {'P', 'r', 'o', 'm', 'e', 't', 'h', 'e',
                                                   'u', 's', '_', 'C', 'h', 'k', 0,   1};
 
-TTCN_Module module_object(kModule, __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U, 4294967295U,
-                          4294967295U, 4294967295U, NULL, 0LU, NULL, post_init_module, set_module_param, NULL,
-                          log_module_param, init_comp_type, init_system_port, start_ptc_function, NULL);
-
-TYPEKIT_VERSION_CHECKER(ver_checker);
+TYPEKIT_MODULE_OBJECT(kModule, module_checksum, pre_init_module, post_init_module, set_module_param, log_module_param,
+                      init_comp_type, init_system_port, start_ptc_function, NULL);
 
 const CHARSTRING cs_newline("\n"), cs_blank(" "), cs_help("# HELP "), cs_type("# TYPE "), cs_counter("counter"),
     cs_gauge("gauge"), cs_metrics_url("/metrics"), cs_GET("GET");

@@ -26,11 +26,8 @@ static boolean start_ptc_function(const char* function_name, Text_Buf& function_
 static const unsigned char module_checksum[16] = {'D', 'I', 'A', 'M', 'E', 'T', 'E', 'R',
                                                   '_', 'E', 'm', 'u', 'l', 0,   0,   1};
 
-TTCN_Module module_object(kModule, __DATE__, __TIME__, module_checksum, pre_init_module, NULL, 0U, 4294967295U,
-                          4294967295U, 4294967295U, NULL, 0LU, NULL, post_init_module, NULL, NULL, NULL,
-                          init_comp_type, init_system_port, start_ptc_function, NULL);
-
-TYPEKIT_VERSION_CHECKER(ver_checker);
+TYPEKIT_MODULE_OBJECT(kModule, module_checksum, pre_init_module, post_init_module, NULL, NULL, init_comp_type,
+                      init_system_port, start_ptc_function, NULL);
 
 TYPEKIT_NAME_DESCRIPTOR(DIAMETEROps_descr_, "@DIAMETER_Emulation.DIAMETEROps");
 TYPEKIT_NAME_DESCRIPTOR(DIAMETER_conn_parameters_descr_, "@DIAMETER_Emulation.DIAMETER_conn_parameters");

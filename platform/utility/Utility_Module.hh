@@ -26,9 +26,7 @@ constexpr Checksum checksum_of(const char* name) {
 // Defines `module_object` of module NAME in the enclosing namespace; PRE_INIT registers its functions.
 #define UTILITY_MODULE(NAME, PRE_INIT)                                                                         \
   static constexpr utility_detail::Checksum module_checksum = utility_detail::checksum_of(NAME);               \
-  TTCN_Module module_object(NAME, __DATE__, __TIME__, module_checksum.bytes, PRE_INIT, NULL, 0U, 4294967295U,       \
-                            4294967295U, 4294967295U, NULL, 0LU, NULL, utility_detail::nothing_to_do, NULL,    \
-                            NULL, NULL, NULL, NULL, NULL, NULL);                                               \
-  TYPEKIT_VERSION_CHECKER(ver_checker);
+  TYPEKIT_MODULE_OBJECT(NAME, module_checksum.bytes, PRE_INIT, utility_detail::nothing_to_do, NULL, NULL, NULL,   \
+                        NULL, NULL, NULL);
 
 #endif

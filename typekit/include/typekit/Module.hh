@@ -18,6 +18,15 @@
       current_runtime_version.TYPEKIT_PASTE(requires_patch_level_, TTCN3_PATCHLEVEL),           \
       current_runtime_version.TYPEKIT_PASTE(requires_runtime_, 1))
 
+// Defines `module_object` of module NAME, with its 16-octet build stamp CHECKSUM and its hooks
+// (NULL where the module has none), and the module's runtime version check.
+#define TYPEKIT_MODULE_OBJECT(NAME, CHECKSUM, PRE_INIT, POST_INIT, SET_PARAM, LOG_PARAM, INIT_COMP, INIT_PORT, \
+                              START_PTC, CONTROL)                                                             \
+  TTCN_Module module_object(NAME, __DATE__, __TIME__, CHECKSUM, PRE_INIT, NULL, 0U, 4294967295U, 4294967295U, \
+                            4294967295U, NULL, 0LU, NULL, POST_INIT, SET_PARAM, NULL, LOG_PARAM, INIT_COMP,   \
+                            INIT_PORT, START_PTC, CONTROL);                                                   \
+  TYPEKIT_VERSION_CHECKER(ver_checker)
+
 // A type descriptor that carries only the type's name.
 #define TYPEKIT_NAME_DESCRIPTOR(object, type_name) \
   const TTCN_Typedescriptor_t object = {type_name, NULL, NULL, NULL, NULL, NULL, NULL, NULL, TTCN_Typedescriptor_t::DONTCARE}
