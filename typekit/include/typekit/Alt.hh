@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -25,6 +26,24 @@
 #include <TTCN3.hh>
 
 namespace typekit {
+
+// The runtime's texts for a wait that cannot go on, from the module's name and its line table.
+// "None of the branches can be chosen in the alt statement in file M between lines A and B."
+inline std::string alt_error_text(const char* module, unsigned int first, unsigned int last) {
+  return std::string("None of the branches can be chosen in the alt statement in file ") + module + " between lines " +
+         std::to_string(first) + " and " + std::to_string(last) + ".";
+}
+// The same for the response and exception handling part of a blocking call.
+inline std::string call_error_text(const char* module, unsigned int first, unsigned int last) {
+  return std::string("None of the branches can be chosen in the response and exception handling part of call "
+                     "statement in file ") +
+         module + " between lines " + std::to_string(first) + " and " + std::to_string(last) + ".";
+}
+// "Stand-alone S statement failed in file M, line N." (S: receive, done, timeout, ...).
+inline std::string standalone_error_text(const char* statement, const char* module, unsigned int line) {
+  return std::string("Stand-alone ") + statement + " statement failed in file " + module + ", line " +
+         std::to_string(line) + ".";
+}
 
 class Branch {
  public:
