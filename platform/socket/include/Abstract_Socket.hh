@@ -197,8 +197,6 @@ class Abstract_Socket {
   void finish_shutdown(int client_id);
   void handshake_finished(int client_id);
   void drop_unannounced(int client_id, const char* why);
-  bool io_wait(int fd, bool for_write, double deadline) const;
-  static double now();
   // Bound of every blocking wait (connect, TLS handshake as a client, a stalled blocking send).
   static constexpr double io_timeout = 10.0;
 

@@ -2,9 +2,7 @@
 #include "Abstract_Socket.hh"
 
 #include <netdb.h>
-#include <poll.h>
 #include <strings.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -238,26 +236,6 @@ int Abstract_Socket::resolve_default_client(int client_id, const char* operation
   if (peers.size() == 1) return peers.begin()->first;
   log_warning("%s: no client id given and %zu connections are open; nothing done", operation, peers.size());
   return -1;
-}
-
-// ---- time and waiting
-
-double Abstract_Socket::now() {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (double)ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// Waits until the descriptor is readable (or writable); false when the deadline passed.
-bool Abstract_Socket::io_wait(int fd, bool for_write, double deadline) const {
-  for (;;) {
-    double left = deadline - now();
-    if (left <= 0) return false;
-    struct pollfd p = {fd, (short)(for_write ? POLLOUT : POLLIN), 0};
-    int r = poll(&p, 1, (int)(left * 1000) + 1);
-    if (r > 0) return true;
-    if (r < 0 && errno != EINTR) return true;  // let the caller's next call report the error
-  }
 }
 
 // ---- map and unmap

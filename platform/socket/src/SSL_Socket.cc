@@ -14,6 +14,8 @@
 
 #include <TTCN3.hh>
 
+#include "Io_Clock.hh"
+
 // The TLS state of one connection, kept as its user data.
 struct SSL_Socket::Connection {
   SSL_Socket* owner = nullptr;
@@ -396,14 +398,14 @@ void SSL_Socket::add_user_data(int client_id) {
     auto it = sessions.find(c->session_key);
     if (it != sessions.end()) SSL_set_session(ssl, it->second);
   }
-  double deadline = now() + io_timeout;
+  double deadline = io_clock::now() + io_timeout;
   for (;;) {
     ERR_clear_error();
     int r = SSL_do_handshake(ssl);
     if (r == 1) break;
     int e = SSL_get_error(ssl, r);
     if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
-      if (io_wait(peer->fd, e == SSL_ERROR_WANT_WRITE, deadline)) continue;
+      if (io_clock::wait_ready(peer->fd, e == SSL_ERROR_WANT_WRITE, deadline)) continue;
       peer->setup_error = "TLS handshake timed out";
       return;
     }
@@ -543,19 +545,19 @@ int SSL_Socket::send_message_on_fd(int client_id, const unsigned char* message, 
   Connection* c = static_cast<Connection*>(peer->user_data);
   if (c == nullptr) return Abstract_Socket::send_message_on_fd(client_id, message, length);
   int sent = 0;
-  double deadline = now() + io_timeout;
+  double deadline = io_clock::now() + io_timeout;
   while (sent < length) {
     ERR_clear_error();
     errno = 0;
     int n = SSL_write(c->ssl, message + sent, length - sent);
     if (n > 0) {
       sent += n;
-      deadline = now() + io_timeout;
+      deadline = io_clock::now() + io_timeout;
       continue;
     }
     int e = SSL_get_error(c->ssl, n);
     if (e == SSL_ERROR_WANT_WRITE || e == SSL_ERROR_WANT_READ) {
-      if (io_wait(peer->fd, e == SSL_ERROR_WANT_WRITE, deadline)) continue;
+      if (io_clock::wait_ready(peer->fd, e == SSL_ERROR_WANT_WRITE, deadline)) continue;
       io_error = "the peer has taken no data for 10 s";
     } else {
       int saved_errno = errno;

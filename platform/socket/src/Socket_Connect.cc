@@ -13,6 +13,7 @@
 #include <TTCN3.hh>
 
 #include "Abstract_Socket.hh"
+#include "Io_Clock.hh"
 
 namespace {
 
@@ -117,7 +118,7 @@ int Abstract_Socket::connect_once(const char* host, const char* port, const char
       close(s);
       continue;
     }
-    if (!io_wait(s, true, now() + io_timeout)) {
+    if (!io_clock::wait_ready(s, true, io_clock::now() + io_timeout)) {
       error = "connection timed out";
       close(s);
       continue;

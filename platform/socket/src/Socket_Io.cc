@@ -8,6 +8,7 @@
 #include <TTCN3.hh>
 
 #include "Abstract_Socket.hh"
+#include "Io_Clock.hh"
 
 void Abstract_Socket::Handle_Socket_Event(int fd, bool is_readable, bool is_writable, bool is_error) {
   log_debug("event on fd %d:%s%s%s", fd, is_readable ? " readable" : "", is_writable ? " writable" : "",
@@ -132,17 +133,17 @@ int Abstract_Socket::receive_message_on_fd(int client_id) {
 int Abstract_Socket::send_message_on_fd(int client_id, const unsigned char* message, int length) {
   Socket_Peer* peer = get_peer(client_id);
   int sent = 0;
-  double deadline = now() + io_timeout;
+  double deadline = io_clock::now() + io_timeout;
   while (sent < length) {
     ssize_t n = send(peer->fd, message + sent, (size_t)(length - sent), MSG_NOSIGNAL);
     if (n > 0) {
       sent += (int)n;
-      deadline = now() + io_timeout;
+      deadline = io_clock::now() + io_timeout;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (io_wait(peer->fd, true, deadline)) continue;
+      if (io_clock::wait_ready(peer->fd, true, deadline)) continue;
       io_error = "the peer has taken no data for 10 s";
     }
     io_sent = sent;
