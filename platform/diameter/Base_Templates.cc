@@ -48,7 +48,7 @@ PDU_DIAMETER_template ts_DIA_CER(const OCTETSTRING& hbh, const OCTETSTRING& ete,
                                  const INTEGER_template& auth_app_id, const INTEGER_template& vendor_app_id) {
   AVP_list avps = identities(nullptr, origin_host, origin_realm);
   capabilities(avps, host_ip, auth_app_id, vendor_app_id);
-  return ts_DIA_message(true, false, cmd_capabilities_exchange, 0, hbh, ete, avps);
+  return ts_DIA_message(true, false, cmd_capabilities_exchange, app_common_messages, hbh, ete, avps);
 }
 
 PDU_DIAMETER_template ts_DIA_CEA(const OCTETSTRING& hbh, const OCTETSTRING& ete, const INTEGER& result_code,
@@ -57,18 +57,18 @@ PDU_DIAMETER_template ts_DIA_CEA(const OCTETSTRING& hbh, const OCTETSTRING& ete,
                                  const INTEGER_template& vendor_app_id) {
   AVP_list avps = identities(&result_code, origin_host, origin_realm);
   capabilities(avps, host_ip, auth_app_id, vendor_app_id);
-  return ts_DIA_message(false, false, cmd_capabilities_exchange, 0, hbh, ete, avps);
+  return ts_DIA_message(false, false, cmd_capabilities_exchange, app_common_messages, hbh, ete, avps);
 }
 
 PDU_DIAMETER_template ts_DIA_DWR(const OCTETSTRING& hbh, const OCTETSTRING& ete, const CHARSTRING& origin_host,
                                  const CHARSTRING& origin_realm) {
-  return ts_DIA_message(true, false, cmd_device_watchdog, 0, hbh, ete,
+  return ts_DIA_message(true, false, cmd_device_watchdog, app_common_messages, hbh, ete,
                         identities(nullptr, origin_host, origin_realm));
 }
 
 PDU_DIAMETER_template ts_DIA_DWA(const OCTETSTRING& hbh, const OCTETSTRING& ete, const INTEGER& result_code,
                                  const CHARSTRING& origin_host, const CHARSTRING& origin_realm) {
-  return ts_DIA_message(false, false, cmd_device_watchdog, 0, hbh, ete,
+  return ts_DIA_message(false, false, cmd_device_watchdog, app_common_messages, hbh, ete,
                         identities(&result_code, origin_host, origin_realm));
 }
 
@@ -76,40 +76,40 @@ PDU_DIAMETER_template ts_DIA_DPR(const OCTETSTRING& hbh, const OCTETSTRING& ete,
                                  const CHARSTRING& origin_realm, const INTEGER& disconnect_cause) {
   AVP_list avps = identities(nullptr, origin_host, origin_realm);
   append(avps, ts_AVP_int(avp::Disconnect_Cause, disconnect_cause));
-  return ts_DIA_message(true, false, cmd_disconnect_peer, 0, hbh, ete, avps);
+  return ts_DIA_message(true, false, cmd_disconnect_peer, app_common_messages, hbh, ete, avps);
 }
 
 PDU_DIAMETER_template ts_DIA_DPA(const OCTETSTRING& hbh, const OCTETSTRING& ete, const INTEGER& result_code,
                                  const CHARSTRING& origin_host, const CHARSTRING& origin_realm) {
-  return ts_DIA_message(false, false, cmd_disconnect_peer, 0, hbh, ete,
+  return ts_DIA_message(false, false, cmd_disconnect_peer, app_common_messages, hbh, ete,
                         identities(&result_code, origin_host, origin_realm));
 }
 
 PDU_DIAMETER_template tr_DIA_CER(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete) {
-  return tr_DIA_message(true, cmd_capabilities_exchange, 0, hbh, ete, identities_expected(nullptr));
+  return tr_DIA_message(true, cmd_capabilities_exchange, app_common_messages, hbh, ete, identities_expected(nullptr));
 }
 
 PDU_DIAMETER_template tr_DIA_CEA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
                                  const INTEGER_template& result_code) {
-  return tr_DIA_message(false, cmd_capabilities_exchange, 0, hbh, ete, identities_expected(&result_code));
+  return tr_DIA_message(false, cmd_capabilities_exchange, app_common_messages, hbh, ete, identities_expected(&result_code));
 }
 
 PDU_DIAMETER_template tr_DIA_DWR(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete) {
-  return tr_DIA_message(true, cmd_device_watchdog, 0, hbh, ete, identities_expected(nullptr));
+  return tr_DIA_message(true, cmd_device_watchdog, app_common_messages, hbh, ete, identities_expected(nullptr));
 }
 
 PDU_DIAMETER_template tr_DIA_DWA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
                                  const INTEGER_template& result_code) {
-  return tr_DIA_message(false, cmd_device_watchdog, 0, hbh, ete, identities_expected(&result_code));
+  return tr_DIA_message(false, cmd_device_watchdog, app_common_messages, hbh, ete, identities_expected(&result_code));
 }
 
 PDU_DIAMETER_template tr_DIA_DPR(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete) {
-  return tr_DIA_message(true, cmd_disconnect_peer, 0, hbh, ete, identities_expected(nullptr));
+  return tr_DIA_message(true, cmd_disconnect_peer, app_common_messages, hbh, ete, identities_expected(nullptr));
 }
 
 PDU_DIAMETER_template tr_DIA_DPA(const OCTETSTRING_template& hbh, const OCTETSTRING_template& ete,
                                  const INTEGER_template& result_code) {
-  return tr_DIA_message(false, cmd_disconnect_peer, 0, hbh, ete, identities_expected(&result_code));
+  return tr_DIA_message(false, cmd_disconnect_peer, app_common_messages, hbh, ete, identities_expected(&result_code));
 }
 
 }  // namespace DIAMETER_Types

@@ -1,8 +1,5 @@
 // Module DIAMETER_Emulation: registration, hooks and start wrappers, the port objects of its
 // component types, the emulation's variables, and the small helpers its sources share.
-#include <time.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include "DIAMETER_Emulation_Module.hh"
@@ -32,6 +29,7 @@ TYPEKIT_MODULE_OBJECT(kModule, module_checksum, pre_init_module, post_init_modul
 TYPEKIT_NAME_DESCRIPTOR(DIAMETEROps_descr_, "@DIAMETER_Emulation.DIAMETEROps");
 TYPEKIT_NAME_DESCRIPTOR(DIAMETER_conn_parameters_descr_, "@DIAMETER_Emulation.DIAMETER_conn_parameters");
 TYPEKIT_NAME_DESCRIPTOR(DiameterCapabilityExchgInd_descr_, "@DIAMETER_Emulation.DiameterCapabilityExchgInd");
+TYPEKIT_NAME_DESCRIPTOR(DIAMETER_Peer_State_descr_, "@DIAMETER_Emulation.DIAMETER_Peer_State");
 TYPEKIT_NAME_DESCRIPTOR(DIAMETER_Conn_Event_Kind_descr_, "@DIAMETER_Emulation.DIAMETER_Conn_Event_Kind");
 TYPEKIT_NAME_DESCRIPTOR(DIAMETER_Conn_Event_descr_, "@DIAMETER_Emulation.DIAMETER_Conn_Event");
 
@@ -57,13 +55,8 @@ void clear_emulation() {
   em.ops.clean_up();
   em.pars.clean_up();
   em.id.clean_up();
-  em.phase = Emulation::Phase::CONNECTING;
-  em.cer.clean_up();
   em.by_ete_id.clear();
   em.expected_imsi.clear();
-  // Identifiers as RFC 6733 suggests for end-to-end ones: the time's low 12 bits, then 20 bits of
-  // this process.
-  em.next_id = ((unsigned int)time(NULL) & 0xfffu) << 20 | ((unsigned int)getpid() & 0xfffffu);
 }
 
 // ---- registration and hooks
@@ -114,26 +107,6 @@ static boolean start_ptc_function(const char* function_name, Text_Buf& function_
 
 // ---- helpers of the sources
 
-long long avp_number(const PDU_DIAMETER& m, const DIAMETER_Types::AvpDef& def) {
-  const DIAMETER_Types::AVP_list& avps = m.avps();
-  for (int i = 0; i < avps.size_of(); i++) {
-    const DIAMETER_Types::GenericAVP& a = avps[i];
-    if (a.code() != (int)def.code) continue;
-    if ((def.vendor != 0) != (boolean)a.vendor_id().ispresent()) continue;
-    if (def.vendor != 0 && a.vendor_id()() != (int)def.vendor) continue;
-    const DIAMETER_Types::AVP_Data& d = a.data();
-    switch (d.get_selection()) {
-      case DIAMETER_Types::AVP_Data::ALT_unsigned32:
-        return d.unsigned32().get_long_long_val();
-      case DIAMETER_Types::AVP_Data::ALT_integer32:
-        return d.integer32().get_long_long_val();
-      default:
-        return -1;
-    }
-  }
-  return -1;
-}
-
 bool imsi_of(const PDU_DIAMETER& m, HEXSTRING& imsi) {
   const DIAMETER_Types::AVP_list& avps = m.avps();
   for (int i = 0; i < avps.size_of(); i++) {
@@ -158,17 +131,6 @@ bool imsi_of(const PDU_DIAMETER& m, HEXSTRING& imsi) {
 
 std::string remote_text(const DIAMETER_conn_parameters& pars) {
   return std::string((const char*)pars.remote_ip()) + ":" + (const char*)int2str(pars.remote_sctp_port());
-}
-
-std::string wire_octets(const PDU_DIAMETER& m) {
-  const OCTETSTRING o = DIAMETER_Types::enc_PDU_DIAMETER(m);
-  return std::string((const char*)(const unsigned char*)o, o.lengthof());
-}
-
-OCTETSTRING id_octets(unsigned int v) {
-  INTEGER i;
-  i.set_long_long_val(v);
-  return int2oct(i, 4);
 }
 
 std::string octets_text(const OCTETSTRING& o) { return (const char*)typekit::log2str(o); }

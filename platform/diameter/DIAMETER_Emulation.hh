@@ -1,8 +1,9 @@
 // Module DIAMETER_Emulation: the Diameter peer of a test case. Its component DIAMETER_Emulation_CT
-// connects to the HSS over TCP (the test system port "DIAMETER_CODEC_PT"), does the capability
-// exchange, answers watchdogs and disconnects, and routes what the HSS sends to handler
-// components (type DIAMETER_ConnHdlr) by end-to-end identifier and by IMSI, the rest to a
-// callback; what handlers send goes to the HSS unchanged.
+// starts our peer on the test system port "DIAMETER_CODEC_PT" (which connects to the HSS, does
+// the capability exchange, answers watchdogs and disconnects), turns the peer's events into the
+// test case's verdict, and routes what the HSS sends to handler components (type
+// DIAMETER_ConnHdlr) by end-to-end identifier and by IMSI, the rest to a callback; what handlers
+// send goes to the HSS unchanged.
 //
 //   MTC                    emulation (main)                    handler (extends DIAMETER_ConnHdlr)
 //   S6a_UNIT  <----------> DIAMETER_UNIT     (ready report, unit data)
@@ -14,7 +15,7 @@
 
 #include <TTCN3.hh>
 
-#include "DIAMETER_CODEC_PT.hh"  // the transport: connection parameters, its events, the codec port
+#include "DIAMETER_CODEC_PT.hh"  // the peer: connection parameters, ready report, events, the codec port
 #include "DIAMETER_Types.hh"
 #include "typekit/FunctionRef.hh"
 #include "typekit/MessagePort.hh"
@@ -22,9 +23,6 @@
 #include "typekit/Record.hh"
 
 namespace DIAMETER_Emulation {
-
-using DIAMETER_Types::PDU_DIAMETER;
-using DIAMETER_Types::PDU_DIAMETER_template;
 
 extern TTCN_Module module_object;
 
@@ -40,11 +38,6 @@ TYPEKIT_FUNCTION_REF(DIAMETERUnitdataCallback, "@DIAMETER_Emulation.DIAMETERUnit
 #define DIAMETEROps_FIELDS(F) F(0, create_cb) F(1, unitdata_cb) F(2, raw)
 TYPEKIT_RECORD(DIAMETEROps, "@DIAMETER_Emulation.DIAMETEROps", DIAMETEROps_FIELDS, DIAMETERCreateCallback,
                DIAMETERUnitdataCallback, BOOLEAN)
-
-// The ready report on DIAMETER_UNIT: the CEA received (Result-Code 2001) and the CER sent.
-#define DiameterCapabilityExchgInd_FIELDS(F) F(0, rx) F(1, tx)
-TYPEKIT_RECORD(DiameterCapabilityExchgInd, "@DIAMETER_Emulation.DiameterCapabilityExchgInd",
-               DiameterCapabilityExchgInd_FIELDS, PDU_DIAMETER, PDU_DIAMETER)
 
 // Routing registrations on DIAMETER_PROC; both parameters travel in the call and in the reply. A
 // null hdlr registers the caller. The reply comes once the routing is in place.
@@ -79,9 +72,10 @@ extern DIAMETER_Conn_PT DIAMETER;         // connected to the emulation's DIAMET
 extern DIAMETEREM_PROC_PT DIAMETER_PROC;  // connected to the emulation's DIAMETER_PROC
 }  // namespace DIAMETER_ConnHdlr
 
-// Runs the peer on DIAMETER_Emulation_CT for the whole test case (never returns); `id` names it
-// to create_cb. A refused or lost connection, a refused capability exchange, an undecodable
-// message and a Disconnect-Peer-Request end the test case with fail.
+// Runs the emulation on DIAMETER_Emulation_CT for the whole test case (never returns); `id` names
+// it to create_cb. Every event of the peer (a refused or lost connection, a refused capability
+// exchange, an undecodable message, the HSS's Disconnect-Peer-Request, ...) ends the test case
+// with fail.
 void main(const DIAMETEROps& ops, const DIAMETER_conn_parameters& pars, const CHARSTRING& id);
 void start_main(const COMPONENT& component_reference, const DIAMETEROps& ops, const DIAMETER_conn_parameters& pars,
                 const CHARSTRING& id);

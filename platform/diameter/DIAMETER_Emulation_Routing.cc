@@ -1,7 +1,8 @@
-// DIAMETER_Emulation: routing to handlers. The emulation's main loop: the transport's events and
-// messages, what handlers send (to the HSS unchanged), the registrations of end-to-end
-// identifiers and IMSIs; answers go to the handler of their end-to-end identifier, requests to
-// the handler of their IMSI (by create_cb), everything else to unitdata_cb.
+// DIAMETER_Emulation: routing to handlers. The emulation's main loop: the peer's events (each
+// ends the test case with its reason), its ready report, the HSS's application messages, what
+// handlers send (to the HSS unchanged), the registrations of end-to-end identifiers and IMSIs;
+// answers go to the handler of their end-to-end identifier, requests to the handler of their
+// IMSI (by create_cb), everything else to unitdata_cb.
 #include "DIAMETER_Emulation_Module.hh"
 #include "typekit/Alt.hh"
 #include "typekit/Log.hh"
@@ -15,14 +16,13 @@ namespace {
 
 bool is_handler(const COMPONENT& c) { return c.is_bound() && c != NULL_COMPREF; }
 
-void on_connection_event(const DIAMETER_Conn_Event& ev) {
-  typekit::FunctionLocation here(kModule, "on_connection_event", line::on_connection_event);
-  const Emulation& em = emulation();
-  const std::string remote = remote_text(em.pars);
+// Every event of the peer ends the test case with fail and its reason.
+void on_peer_event(const DIAMETER_Conn_Event& ev) {
+  typekit::FunctionLocation here(kModule, "on_peer_event", line::on_peer_event);
+  const std::string remote = remote_text(emulation().pars);
   const std::string text = (const char*)ev.text();
+  const std::string detail = text.empty() ? "" : " (" + text + ")";
   switch ((int)ev.kind()) {
-    case DIAMETER_Conn_Event_Kind::CONNECTED:
-      return send_cer(ev.text());
     case DIAMETER_Conn_Event_Kind::REFUSED:
       shutdown_fail(line::connection_refused, "Diameter connection to " + remote + " refused");
     case DIAMETER_Conn_Event_Kind::CONNECT_FAILED:
@@ -30,14 +30,28 @@ void on_connection_event(const DIAMETER_Conn_Event& ev) {
     case DIAMETER_Conn_Event_Kind::CLOSED:
       shutdown_fail(line::connection_closed,
                     std::string("Diameter connection closed by the peer") +
-                        (em.phase != Emulation::Phase::READY ? " during the capability exchange" : "") +
-                        (text.empty() ? "" : " (" + text + ")"));
+                        (ev.state() != DIAMETER_Peer_State::I_OPEN ? " during the capability exchange" : "") + detail);
     case DIAMETER_Conn_Event_Kind::LOST:
       shutdown_fail(line::connection_lost, "Diameter connection lost: " + text);
     case DIAMETER_Conn_Event_Kind::UNDECODABLE:
-    default:
       shutdown_fail(line::undecodable, "Undecodable Diameter message: " + text);
+    case DIAMETER_Conn_Event_Kind::CEA_REFUSED:
+      shutdown_fail(line::cea_refused, "Capability exchange refused: " + text);
+    case DIAMETER_Conn_Event_Kind::DISCONNECT_REQUESTED:
+      shutdown_fail(line::disconnect_requested, "Diameter peer sent a Disconnect-Peer-Request" + detail);
+    case DIAMETER_Conn_Event_Kind::UNEXPECTED_MESSAGE:
+    default:
+      shutdown_fail(line::unexpected_message,
+                    (const char*)typekit::log2str("Unexpected Diameter message before the CEA: ", ev.msg()));
   }
+}
+
+// The peer is open: the ready report goes to the main component.
+void on_ready(const DiameterCapabilityExchgInd& ready) {
+  typekit::FunctionLocation here(kModule, "on_ready", line::on_ready);
+  typekit::log_user("Diameter peer ready: capability exchange done");
+  here.update_lineno(line::ready_report);
+  DIAMETER_UNIT.send(ready, false, NULL);
 }
 
 // A message for the handler `hdlr` (it needs a connection to DIAMETER_CLIENT).
@@ -73,22 +87,6 @@ void route(const PDU_DIAMETER& m) {
   to_unitdata(m);
 }
 
-void on_peer_message(const PDU_DIAMETER& m) {
-  Emulation& em = emulation();
-  if (is_command(m, cmd_device_watchdog, true)) return on_dwr(m);
-  if (is_command(m, cmd_disconnect_peer, true)) on_dpr(m);
-  if (em.phase == Emulation::Phase::CAPABILITIES && is_command(m, cmd_capabilities_exchange, false)) return on_cea(m);
-  if (em.phase != Emulation::Phase::READY)
-    shutdown_fail(line::unexpected_before_cea,
-                  (const char*)typekit::log2str("Unexpected Diameter message before the CEA: ", m));
-  if (m.command_code() == cmd_capabilities_exchange || m.command_code() == cmd_device_watchdog ||
-      m.command_code() == cmd_disconnect_peer) {
-    typekit::log_user("Diameter base protocol message not expected now; ignored: ", m);
-    return;
-  }
-  route(m);
-}
-
 // Both registrations: a null handler stands for the caller; the reply carries the call's parameters.
 COMPONENT handler_or_caller(const COMPONENT& hdlr, const COMPONENT& caller) {
   return is_handler(hdlr) ? hdlr : caller;
@@ -118,15 +116,13 @@ void main(const DIAMETEROps& ops, const DIAMETER_conn_parameters& pars, const CH
   em.ops = ops;
   em.pars = pars;
   em.id = id;
-  em.phase = Emulation::Phase::CONNECTING;
   here.update_lineno(line::main_connect);
   DIAMETER.send(pars, false, NULL);
-  static const std::string alt_error = std::string("None of the branches can be chosen in the alt statement in file ") +
-                                       kModule + " between lines " + std::to_string(line::main_alt) + " and " +
-                                       std::to_string(line::main_alt_end) + ".";
+  static const std::string alt_error = typekit::alt_error_text(kModule, line::main_alt, line::main_alt_end);
   for (;;) {
     here.update_lineno(line::main_alt);
     DIAMETER_Conn_Event ev;
+    DiameterCapabilityExchgInd ready;
     PDU_DIAMETER m;
     OCTETSTRING ete_id;
     HEXSTRING imsi;
@@ -134,9 +130,11 @@ void main(const DIAMETEROps& ops, const DIAMETER_conn_parameters& pars, const CH
     typekit::alt(alt_error.c_str(),
                  {
                      {[&] { return DIAMETER.receive(DIAMETER_Conn_Event_template(ANY_VALUE), &ev, any_compref, NULL, NULL, NULL); },
-                      [&] { on_connection_event(ev); }},
+                      [&] { on_peer_event(ev); }},
+                     {[&] { return DIAMETER.receive(DiameterCapabilityExchgInd_template(ANY_VALUE), &ready, any_compref, NULL, NULL, NULL); },
+                      [&] { on_ready(ready); }},
                      {[&] { return DIAMETER.receive(PDU_DIAMETER_template(ANY_VALUE), &m, any_compref, NULL, NULL, NULL); },
-                      [&] { on_peer_message(m); }},
+                      [&] { route(m); }},
                      {[&] { return DIAMETER_CLIENT.receive(PDU_DIAMETER_template(ANY_VALUE), &m, any_compref, &sender, NULL, NULL); },
                       [&] { DIAMETER.send(m, false, NULL); }},
                      {[&] {
@@ -167,10 +165,7 @@ void f_diameter_expect_imsi(const HEXSTRING& imsi) {
   here.update_lineno(line::expect_imsi_call);
   DIAMETER_ConnHdlr::DIAMETER_PROC.call(DIAMETEREM_register_imsi_template(imsi, self));
   static const std::string error_text =
-      std::string("None of the branches can be chosen in the response and exception handling part of call statement "
-                  "in file ") +
-      kModule + " between lines " + std::to_string(line::expect_imsi_call) + " and " +
-      std::to_string(line::expect_imsi_reply_end) + ".";
+      typekit::call_error_text(kModule, line::expect_imsi_call, line::expect_imsi_reply_end);
   typekit::call_response(error_text.c_str(), {[&] {
                            return DIAMETER_ConnHdlr::DIAMETER_PROC.getreply(
                                DIAMETEREM_register_imsi_template(imsi, ANY_VALUE), any_compref,

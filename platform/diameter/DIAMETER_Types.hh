@@ -86,9 +86,6 @@ AVP_list_template f_AVP_superset_of(const AVP_list_template& children);
 
 // --- Base-protocol messages (RFC 6733 section 5); identifiers are 4 octets each ---
 
-// Their commands (RFC 6733 section 3.1).
-constexpr int cmd_capabilities_exchange = 257, cmd_device_watchdog = 280, cmd_disconnect_peer = 282;
-
 // A capabilities exchange carries Host-IP-Address, Vendor-Id 0 and Product-Name "HSS test suite",
 // and the application: Auth-Application-Id and a 3GPP Vendor-Specific-Application-Id (with
 // Supported-Vendor-Id 10415); omit leaves either out.

@@ -11,12 +11,9 @@ using namespace DIAMETER_Types;
 
 namespace {
 
-constexpr int cmd_update_location = 316;
-constexpr int s6a_application_id = 16777251;
 constexpr int auth_session_state_no_state_maintained = 1;
 constexpr int rat_type_eutran = 1004;
 constexpr int ulr_flags_s6a_s6d_indicator = 1 << 1;
-constexpr int result_code_success = 2001;
 
 // The numbers of an enumeration that a template of it matches: the number of a specific value,
 // else the list of the numbers it matches (so "?" stays within the enumeration).
@@ -46,7 +43,7 @@ static void pre_init_module() {
                                  "DIAMETER_ts29_272_Templates");
   DIAMETER_Types::module_object.pre_init_module();
   DIAMETER_Templates::module_object.pre_init_module();
-  const_c_DIAMETER_3GPP_S6_AID = s6a_application_id;
+  const_c_DIAMETER_3GPP_S6_AID = app_s6a;
 }
 
 static void post_init_module() {
@@ -71,7 +68,7 @@ PDU_DIAMETER_template ts_DIA_ULR(const HEXSTRING& imsi, const OCTETSTRING& vplmn
       ts_AVP_text(avp::Session_Id, f_DIAMETER_utf8(sess_id)),
       ts_AVP_grouped(avp::Vendor_Specific_Application_Id,
                      f_AVP_list({ts_AVP_int(avp::Vendor_Id, (int)vendor_3gpp),
-                                 ts_AVP_int(avp::Auth_Application_Id, s6a_application_id)})),
+                                 ts_AVP_int(avp::Auth_Application_Id, app_s6a)})),
       ts_AVP_int(avp::Auth_Session_State, auth_session_state_no_state_maintained),
       ts_AVP_text(avp::Origin_Host, orig_host),
       ts_AVP_text(avp::Origin_Realm, orig_realm),
@@ -81,7 +78,7 @@ PDU_DIAMETER_template ts_DIA_ULR(const HEXSTRING& imsi, const OCTETSTRING& vplmn
       ts_AVP_int(avp::ULR_Flags, ulr_flags_s6a_s6d_indicator),
       ts_AVP_octets(avp::Visited_PLMN_Id, vplmn_id),
   });
-  return ts_DIA_message(true, true, cmd_update_location, s6a_application_id, hbh_id, ete_id, avps);
+  return ts_DIA_message(true, true, cmd_update_location, app_s6a, hbh_id, ete_id, avps);
 }
 
 PDU_DIAMETER_template tr_DIA_ULA(const AVP_list_template& sub_data, const OCTETSTRING& sess_id,
@@ -91,10 +88,10 @@ PDU_DIAMETER_template tr_DIA_ULA(const AVP_list_template& sub_data, const OCTETS
       tr_AVP_text(avp::Session_Id, f_DIAMETER_utf8(sess_id)),
       tr_AVP_text(avp::Origin_Host, orig_host),
       tr_AVP_text(avp::Origin_Realm, orig_realm),
-      tr_AVP_int(avp::Result_Code, result_code_success),
+      tr_AVP_int(avp::Result_Code, result_success),
       tr_AVP_grouped(avp::Subscription_Data, f_AVP_superset_of(sub_data)),
   });
-  return tr_DIA_message(false, cmd_update_location, s6a_application_id, hbh_id, ete_id, avps);
+  return tr_DIA_message(false, cmd_update_location, app_s6a, hbh_id, ete_id, avps);
 }
 
 GenericAVP_template tr_AVP_3GPP_SubscriberStatus(const AAA_3GPP_Subscriber_Status_template& sts) {

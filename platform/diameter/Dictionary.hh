@@ -1,4 +1,5 @@
-// DIAMETER_Types: the dictionary of the AVPs the codec knows (base protocol and S6a Update-Location).
+// DIAMETER_Types: the protocol's numbers (commands, applications, result codes) and the dictionary
+// of the AVPs the codec knows (base protocol and S6a Update-Location).
 #ifndef DIAMETER_TYPES_DICTIONARY_HH
 #define DIAMETER_TYPES_DICTIONARY_HH
 
@@ -8,6 +9,19 @@ namespace DIAMETER_Types {
 
 // The vendor of the 3GPP AVPs.
 constexpr uint32_t vendor_3gpp = 10415;
+
+// Command codes (RFC 6733 section 3.1; TS 29.272 section 7.2.2).
+constexpr int cmd_capabilities_exchange = 257, cmd_device_watchdog = 280, cmd_disconnect_peer = 282,
+              cmd_update_location = 316, cmd_cancel_location = 317;
+
+// Application identifiers: the base protocol's common messages; S6a/S6d.
+constexpr int app_common_messages = 0, app_s6a = 16777251;
+
+// Result-Code DIAMETER_SUCCESS (RFC 6733 section 7.1.2).
+constexpr int result_success = 2001;
+
+// Disconnect-Cause REBOOTING (RFC 6733 section 5.4.3).
+constexpr int disconnect_cause_rebooting = 0;
 
 // Wire types of RFC 6733 section 4.2 and 4.3 that the dictionary uses.
 enum class AvpType { Unsigned32, Unsigned64, Integer32, Integer64, OctetString, UTF8String, DiameterIdentity,

@@ -1,6 +1,10 @@
 // What the emulation reads off the messages it routes and answers itself: the IMSI of a request
-// (its User-Name, digits only) and the numbers of base-protocol AVPs.
+// (its User-Name, digits only), the numbers of base-protocol AVPs, and the identifiers of our
+// requests.
 #include <gtest/gtest.h>
+#include <time.h>
+
+#include <set>
 
 #include "DIAMETER_Emulation_Module.hh"
 #include "testkit/Runtime.hh"
@@ -11,7 +15,7 @@ using namespace DIAMETER_Emulation;
 namespace {
 
 PDU_DIAMETER request_with(const AVP_list& avps) {
-  const OCTETSTRING id = id_octets(7);
+  const OCTETSTRING id = Identifiers::octets(7);
   return ts_DIA_message(true, true, 317, 16777251, id, id, avps);
 }
 
@@ -56,11 +60,41 @@ TEST(Emulation, NumbersOfAvps) {
   EXPECT_EQ(avp_number(m, avp::Subscriber_Status), -1);
 }
 
-TEST(Emulation, IdentifiersAndOctets) {
-  EXPECT_EQ(testkit::log_text(id_octets(0x44505201)), "'44505201'O");
-  EXPECT_EQ(octets_text(id_octets(22220)), "'000056CC'O");
-  const PDU_DIAMETER dwr = ts_DIA_DWR(id_octets(1), id_octets(2), "mme", "realm").valueof();
-  EXPECT_EQ(wire_octets(dwr).size(), (size_t)enc_PDU_DIAMETER(dwr).lengthof());
+TEST(Emulation, IdentifierOctets) {
+  EXPECT_EQ(testkit::log_text(Identifiers::octets(0x44505201)), "'44505201'O");
+  EXPECT_EQ(octets_text(Identifiers::octets(22220)), "'000056CC'O");
+  EXPECT_EQ(octets_text(Identifiers::octets(0xffffffffu)), "'FFFFFFFF'O");
+}
+
+uint32_t number(const OCTETSTRING& o) {
+  const unsigned char* p = o;
+  return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// End-to-end identifiers: the time's low 12 bits on top, 20 random bits counted up (wrapping
+// within them); hop-by-hop ones count up; two starts differ.
+TEST(Emulation, IdentifiersOfOurRequests) {
+  const uint32_t before = (uint32_t)time(NULL) & 0xfffu;
+  Identifiers ids;
+  ids.restart();
+  const uint32_t after = (uint32_t)time(NULL) & 0xfffu;
+  const uint32_t ete = number(ids.next_end_to_end()), hbh = number(ids.next_hop_by_hop());
+  EXPECT_TRUE(ete >> 20 == before || ete >> 20 == after) << std::hex << ete;
+  for (int i = 1; i < 5; i++) {
+    const uint32_t next = number(ids.next_end_to_end());
+    EXPECT_EQ(next >> 20, ete >> 20);
+    EXPECT_EQ(next & 0xfffffu, (ete + i) & 0xfffffu);
+    EXPECT_EQ(number(ids.next_hop_by_hop()), hbh + i);
+  }
+  // Two peers started within the same second: their random parts differ (twice the same 20 bits
+  // three times in a row would be a fault, not luck).
+  std::set<uint32_t> starts;
+  for (int i = 0; i < 3; i++) {
+    Identifiers other;
+    other.restart();
+    starts.insert(number(other.next_end_to_end()) & 0xfffffu);
+  }
+  EXPECT_GE(starts.size(), 2u);
 }
 
 }  // namespace
