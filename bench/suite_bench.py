@@ -1,14 +1,19 @@
 #!/usr/bin/python3 -IS
-"""Wall time of the main job: scripts/run-suite, the suite's control part against the stand-in
-HSS, over several runs: from the command's start until it has printed its verdicts (stand-in
-start, executor start, both test cases), and until it ends (the stand-in stopped); each run's
-test cases as the JUnit report times them.
+"""Wall time of the main job, scripts/run-suite, over several runs against two HSSs: the stand-in
+(freeDiameter, which closes by itself after its DPA) and the strict scripted HSS of the Diameter
+tests (which, as RFC 6733 section 5.4 has it, never closes after its DPA). For each: the control
+part as the main component's log times it, from its start to its end, and its ratio to the
+floor; against the stand-in also the whole command until its verdicts are out (stand-in and
+executor start included) and until it ends (the stand-in stopped); each run's test cases as the
+JUnit report times them.
 
   bench/suite_bench.py [runs]      (5 by default; the build in build/, or HSS_BUILD)
 
 The two test cases pause one second each after the capability exchange: 2.0 s is the floor.
 """
 
+import datetime
+import glob
 import os
 import re
 import statistics
@@ -17,13 +22,39 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+STRICT = os.path.join(ROOT, "platform", "diameter", "tests", "strict_hss.py")
+FLOOR = 2.0
 TESTCASE = re.compile(r"<testcase classname='HSS_Tests' name='(\w+)' time='([0-9.]+)'")
+CONTROL = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) .*(Executing control part of module HSS_Tests\.|"
+                     r"Execution of control part in module HSS_Tests finished\.)$", re.M)
+# The strict HSS on its first address, the suite from an address of its own.
+STRICT_CONFIG = """[MODULE_PARAMETERS]
+HSS_Tests.mp_hss_hostname := "127.0.14.75"
+HSS_Tests.mp_hss_prometheus_hostname := "127.0.14.75"
+HSS_Tests.mp_diam_local_hostname := "127.0.14.95"
+[TESTPORT_PARAMETERS]
+*.HTTP.use_notification_ASPs := "yes"
+[LOGGING]
+LogEventTypes := Yes
+"""
 
 
-def one_run(workdir):
-    """Seconds until the verdicts are out, seconds until the end, the test cases' own seconds."""
+def control_part(workdir):
+    """Seconds from the control part's start to its end, from the main component's log."""
+    (log,) = glob.glob(os.path.join(workdir, "run", "logs", "*-mtc.log"))
+    with open(log, errors="replace") as f:
+        stamps = [datetime.datetime.strptime(t, "%H:%M:%S.%f") for t, _ in CONTROL.findall(f.read())]
+    if len(stamps) != 2:
+        sys.exit(f"suite_bench: no start and end of the control part in {log}")
+    return (stamps[1] - stamps[0]).total_seconds() % 86400
+
+
+def one_run(workdir, config):
+    """Seconds until the verdicts are out, seconds until the end, the test cases' own seconds,
+    the control part's seconds."""
     start = time.monotonic()
-    job = subprocess.Popen([os.path.join(ROOT, "scripts", "run-suite"), "--workdir", workdir],
+    argv = [os.path.join(ROOT, "scripts", "run-suite"), "--workdir", workdir]
+    job = subprocess.Popen(argv + (["--config", config] if config else []),
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     out = []
     verdicts = None
@@ -37,7 +68,7 @@ def one_run(workdir):
         sys.exit("suite_bench: the main job failed:\n" + "".join(out))
     with open(os.path.join(workdir, "junit.xml")) as f:
         cases = [float(t) for _, t in TESTCASE.findall(f.read())]
-    return verdicts, wall, cases
+    return verdicts, wall, cases, control_part(workdir)
 
 
 def figures(what, values):
@@ -45,22 +76,44 @@ def figures(what, values):
           f"max {max(values):.3f} s, spread {max(values) - min(values):.3f} s")
 
 
-def main(argv):
-    runs = int(argv[0]) if argv else 5
-    workdir = os.path.join(os.environ.get("HSS_BUILD", os.path.join(ROOT, "build")), "bench_suite")
-    one_run(workdir)  # warm-up, not counted
-    to_verdicts, walls, in_cases = [], [], []
+def bench(name, workdir, runs, config=None):
+    """The runs against one HSS (a warm-up first, not counted); the control part's median."""
+    one_run(workdir, config)
+    to_verdicts, walls, in_cases, controls = [], [], [], []
     for i in range(runs):
-        verdicts, wall, cases = one_run(workdir)
+        verdicts, wall, cases, control = one_run(workdir, config)
         to_verdicts.append(verdicts)
         walls.append(wall)
         in_cases.append(sum(cases))
-        print(f"run {i + 1}: verdicts after {verdicts:.3f} s, ended after {wall:.3f} s "
-              f"(test cases {' + '.join(f'{c:.3f}' for c in cases)} s)")
-    print(f"{runs} runs:")
-    figures("  control part with stand-in and executor start", to_verdicts)
-    figures("  whole main job, stand-in stopped", walls)
-    figures("  test cases alone (floor 2.0 s)", in_cases)
+        controls.append(control)
+        print(f"{name} run {i + 1}: control part {control:.3f} s, verdicts after {verdicts:.3f} s, ended after "
+              f"{wall:.3f} s (test cases {' + '.join(f'{c:.3f}' for c in cases)} s)")
+    print(f"{name}, {runs} runs:")
+    figures("  control part", controls)
+    if config is None:
+        figures("  control part with stand-in and executor start", to_verdicts)
+        figures("  whole main job, stand-in stopped", walls)
+    figures(f"  test cases alone (floor {FLOOR} s)", in_cases)
+    return statistics.median(controls)
+
+
+def main(argv):
+    runs = int(argv[0]) if argv else 5
+    base = os.path.join(os.environ.get("HSS_BUILD", os.path.join(ROOT, "build")), "bench_suite")
+    medians = {"the stand-in": bench("stand-in", os.path.join(base, "standin"), runs)}
+    strict = os.path.join(base, "strict")
+    os.makedirs(strict, exist_ok=True)
+    config = os.path.join(strict, "strict_hss.cfg")
+    with open(config, "w") as f:
+        f.write(STRICT_CONFIG)
+    subprocess.run([sys.executable, STRICT, "start", os.path.join(strict, "hss")], check=True)
+    try:
+        medians["the strict HSS"] = bench("strict HSS", os.path.join(strict, "job"), runs, config)
+    finally:
+        subprocess.run([sys.executable, STRICT, "stop", os.path.join(strict, "hss")])
+    for name, median in medians.items():
+        print(f"control part against {name}: median {median:.3f} s = {median / FLOOR:.3f} x the {FLOOR} s floor "
+              f"(target at most 1.1 x)")
     return 0
 
 

@@ -1,14 +1,16 @@
 """What the fixture scripts of parallel-mode tests share: free ports, starting peers in their
-folder and waiting until they accept connections, serving small servers of our own until
-stopped, stopping them by process id.
+folder and waiting until they accept connections, an HTTP server class, serving small servers
+of our own until stopped, stopping them by process id.
 
   sys.path.insert(0, <repository>/testing); import peers
 """
 
+import http.server
 import os
 import shutil
 import signal
 import socket
+import socketserver
 import subprocess
 import sys
 import threading
@@ -68,6 +70,18 @@ def wait_ready(port, proc, what, host="127.0.0.1"):
         except OSError:
             time.sleep(0.02)
     sys.exit(f"{what} does not accept connections on port {port}")
+
+
+class HTTPServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    """A threading HTTP server that binds without looking its address's name up."""
+
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def server_bind(self):
+        # HTTPServer's own looks the address's name up in DNS: seconds when a query is lost.
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
 
 
 def serve_until_stopped(d, servers):
