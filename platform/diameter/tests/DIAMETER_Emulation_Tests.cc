@@ -50,7 +50,6 @@ static const testkit::Modulepar module_params[] = {
 };
 
 static const HEXSTRING imsi_granted = str2hex("001010000000000"), imsi_barred = str2hex("001010000000001");
-static const int cmd_update_location = 316, cmd_cancel_location = 317;
 
 // MTC_CT: the emulation's reference, the suite's two ports towards it, the guard.
 static COMPONENT vc_S6a;
