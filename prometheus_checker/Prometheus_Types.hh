@@ -39,6 +39,14 @@ TYPEKIT_ENUM(PrometheusResultType, "@Prometheus_Checker.PrometheusResultType", P
 TYPEKIT_RECORD(PrometheusExpectResult, "@Prometheus_Checker.PrometheusExpectResult", PrometheusExpectResult_FIELDS,
                PrometheusResultType, INTEGER)
 
+// The fields of built-in type: their qualified names and the runtime's codings of charstring and
+// integer (no code encodes with them).
+extern const TTCN_Typedescriptor_t PrometheusMetricKey_name_descr_;
+extern const TTCN_Typedescriptor_t PrometheusMetric_val_descr_;
+extern const TTCN_Typedescriptor_t PrometheusExpect_min_descr_;
+extern const TTCN_Typedescriptor_t PrometheusExpect_max_descr_;
+extern const TTCN_Typedescriptor_t PrometheusExpectResult_idx_descr_;
+
 // The metric keys of a snapshot.
 TYPEKIT_SET_OF(PrometheusMetricKeys, "@Prometheus_Checker.PrometheusMetricKeys", PrometheusMetricKey)
 

@@ -341,6 +341,31 @@ TEST(MetricTypes, PartlyBoundRecords) {
   EXPECT_EQ(dynamic_error([&] { EXPECT_FALSE(any_type.match(half)); }), NO_ERROR);
 }
 
+// The fields of built-in type: each descriptor's exact name, with the runtime's codings of its type.
+TEST(MetricTypes, FieldDescriptors) {
+  const struct {
+    const TTCN_Typedescriptor_t& descr;
+    const char* name;
+    const TTCN_Typedescriptor_t& runtime;
+  } fields[] = {
+      {PrometheusMetricKey_name_descr_, "@Prometheus_Checker.PrometheusMetricKey.name", CHARSTRING_descr_},
+      {PrometheusMetric_val_descr_, "@Prometheus_Checker.PrometheusMetric.val", INTEGER_descr_},
+      {PrometheusExpect_min_descr_, "@Prometheus_Checker.PrometheusExpect.min", INTEGER_descr_},
+      {PrometheusExpect_max_descr_, "@Prometheus_Checker.PrometheusExpect.max", INTEGER_descr_},
+      {PrometheusExpectResult_idx_descr_, "@Prometheus_Checker.PrometheusExpectResult.idx", INTEGER_descr_},
+  };
+  for (const auto& f : fields) {
+    EXPECT_STREQ(f.descr.name, f.name);
+    EXPECT_EQ(f.descr.ber, f.runtime.ber) << f.name;
+    EXPECT_EQ(f.descr.raw, f.runtime.raw) << f.name;
+    EXPECT_EQ(f.descr.text, f.runtime.text) << f.name;
+    EXPECT_EQ(f.descr.xer, f.runtime.xer) << f.name;
+    EXPECT_EQ(f.descr.json, f.runtime.json) << f.name;
+    EXPECT_EQ(f.descr.oer, f.runtime.oer) << f.name;
+    EXPECT_EQ(f.descr.oftype_descr, nullptr) << f.name;
+  }
+}
+
 TEST(MetricTypes, ValuesWiderThan64Bits) {
   const char* big = "1180591620717411303424";  // 2^70
   PrometheusMetric m = metric("bytes", 0);
