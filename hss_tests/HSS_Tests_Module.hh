@@ -24,10 +24,12 @@ enum : unsigned int {
   relay_emulation_send = 79,
   relay_register = 81,
   relay_call = 82,  // the call and its response part: lines 82 to 84
+  relay_call_end = 84,
   relay_reply = 85,
   relay_alt_end = 87,
   f_diam_connhldr_expect_eteid = 99,
   expect_eteid_call = 100,  // the call and its response part: lines 100 to 102
+  expect_eteid_call_end = 102,
   f_init_diameter = 105,
   init_ops = 106,
   init_pars = 111,

@@ -31,10 +31,12 @@ void f_diam_connhldr_ct_main(const HEXSTRING& imsi) {
   const DIAMETEREM_register_eteid_template any_reg = any_registration();
   here.update_lineno(line::relay_expect_imsi);
   f_diameter_expect_imsi(imsi);
+  const std::string alt_error = typekit::alt_error_text(kModule, line::relay_alt, line::relay_alt_end);
+  const std::string call_error = typekit::call_error_text(kModule, line::relay_call, line::relay_call_end);
   for (;;) {
     here.update_lineno(line::relay_alt);
     typekit::alt(
-        "None of the branches can be chosen in the alt statement in file HSS_Tests between lines 74 and 87.",
+        alt_error.c_str(),
         {{[&] {
             here.update_lineno(line::relay_client);
             return DIAMETER_CLIENT.receive(any_pdu, &msg, any_compref, NULL, NULL, NULL);
@@ -61,8 +63,7 @@ void f_diam_connhldr_ct_main(const HEXSTRING& imsi) {
             here.update_lineno(line::relay_call);
             DIAMETER_PROC.call(registration(ete_id, self), NULL);
             typekit::call_response(
-                "None of the branches can be chosen in the response and exception handling part of call statement "
-                "in file HSS_Tests between lines 82 and 84.",
+                call_error.c_str(),
                 {{[&] {
                   here.update_lineno(line::relay_call + 1);
                   return DIAMETER_PROC.getreply(any_reg, any_compref, DIAMETEREM_register_eteid_reply_redirect(),
@@ -80,8 +81,7 @@ void f_diam_connhldr_expect_eteid(const OCTETSTRING& ete_id) {
   here.update_lineno(line::expect_eteid_call);
   S6a_PROC.call(registration(ete_id, COMPONENT(NULL_COMPREF)), NULL);
   typekit::call_response(
-      "None of the branches can be chosen in the response and exception handling part of call statement in file "
-      "HSS_Tests between lines 100 and 102.",
+      typekit::call_error_text(kModule, line::expect_eteid_call, line::expect_eteid_call_end).c_str(),
       {{[&] {
         here.update_lineno(line::expect_eteid_call + 1);
         return S6a_PROC.getreply(any_registration(), any_compref, DIAMETEREM_register_eteid_reply_redirect(), NULL,

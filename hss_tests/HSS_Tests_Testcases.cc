@@ -131,7 +131,7 @@ void f_dia_ulr_ula(const AVP_list_template& sub_data) {
   const PDU_DIAMETER_template ula = DIAMETER_ts29_272_Templates::tr_DIA_ULA(
       sub_data, sess_id, CHARSTRING_template(ANY_VALUE), CHARSTRING_template(ANY_VALUE), hbh_id, ete_id);
   const PDU_DIAMETER_template any_pdu(ANY_VALUE);
-  typekit::alt("None of the branches can be chosen in the alt statement in file HSS_Tests between lines 219 and 227.",
+  typekit::alt(typekit::alt_error_text(kModule, line::ulr_ula_alt, line::ulr_ula_alt_end).c_str(),
                {{[&] {
                    here.update_lineno(line::ulr_ula_ula);
                    return S6a.receive(ula, NULL, any_compref, NULL, NULL, NULL);
@@ -195,10 +195,9 @@ void f_TC_ulr_ula_subscr_op_det_barring_7() {
 // `body`, and the wait for its end.
 struct Case {
   const char* name;
-  unsigned int first, pars, init, start;
+  unsigned int first, pars, init, start, done;
   int index;
   void (*body)();
-  const char* done_text;
 };
 static verdicttype run_case(const Case& c, boolean has_timer, double timer_value) {
   return typekit::run_testcase(
@@ -210,21 +209,20 @@ static verdicttype run_case(const Case& c, boolean has_timer, double timer_value
         f_init(60.0);
         here.update_lineno(c.start);
         const COMPONENT vc_conn = f_start_handler(c.body, SessionPars_template(pars));
-        here.update_lineno(c.start + 2);
-        typekit::done(vc_conn, c.done_text);
+        here.update_lineno(c.done);
+        typekit::done(vc_conn, typekit::standalone_error_text("done", kModule, c.done).c_str());
       });
 }
 
 verdicttype testcase_TC_ulr_ula(boolean has_timer, double timer_value) {
-  return run_case({"TC_ulr_ula", line::TC_ulr_ula, line::tc1_pars, line::tc1_init, line::tc1_start, 0, f_TC_ulr_ula,
-                   "Stand-alone done statement failed in file HSS_Tests, line 267."},
+  return run_case({"TC_ulr_ula", line::TC_ulr_ula, line::tc1_pars, line::tc1_init, line::tc1_start, line::tc1_done, 0,
+                   f_TC_ulr_ula},
                   has_timer, timer_value);
 }
 
 verdicttype testcase_TC_ulr_ula_subscr_op_det_barring_7(boolean has_timer, double timer_value) {
   return run_case({"TC_ulr_ula_subscr_op_det_barring_7", line::TC_ulr_ula_subscr_op_det_barring_7, line::tc2_pars,
-                   line::tc2_init, line::tc2_start, 1, f_TC_ulr_ula_subscr_op_det_barring_7,
-                   "Stand-alone done statement failed in file HSS_Tests, line 301."},
+                   line::tc2_init, line::tc2_start, line::tc2_done, 1, f_TC_ulr_ula_subscr_op_det_barring_7},
                   has_timer, timer_value);
 }
 

@@ -12,10 +12,9 @@ using HTTPmsg_Types::Connect_result_template;
 using HTTPmsg_Types::Half_close_template;
 using typekit::FunctionLocation;
 
-static const char* const connect_alt_error =
-    "None of the branches can be chosen in the alt statement in file HTTP_Adapter between lines 214 and 224.";
-static const char* const response_alt_error =
-    "None of the branches can be chosen in the alt statement in file HTTP_Adapter between lines 257 and 271.";
+static const std::string connect_alt_error =
+    typekit::alt_error_text(kModule, line::tx_connect_alt, line::tx_connect_alt_end);
+static const std::string response_alt_error = typekit::alt_error_text(kModule, line::rx_alt, line::rx_alt_end);
 
 template <class T>
 static alt_status receive(const T& value_template, typename T::value_type* value) {
@@ -74,7 +73,7 @@ void f_http_tx_request(const CHARSTRING& url, const CHARSTRING& method, const CH
     const Connect_result_template any_result(ANY_VALUE);
     const Half_close_template any_half_close(ANY_VALUE);
     const Close_template any_close(ANY_VALUE);
-    typekit::alt(connect_alt_error,
+    typekit::alt(connect_alt_error.c_str(),
                  {
                      {[&] { return receive(any_result, &rc); }},
                      // A Half_close or Close ahead of the connection result is left over from an
@@ -128,7 +127,7 @@ HTTPMessage f_http_rx_response(const HTTPMessage_template& exp, const FLOAT& tou
   T.start();
   here.update_lineno(line::rx_alt);
   const HTTPMessage_template any_response = tr_HTTP_Resp(), any_binary_response = tr_HTTP_Resp_Bin();
-  typekit::alt(response_alt_error,
+  typekit::alt(response_alt_error.c_str(),
                {
                    {[&] { return receive(exp, &rx); },
                     [&] {

@@ -320,7 +320,7 @@ static verdicttype testcase_TC_start_by_name(boolean has_timer, double timer_val
     const HTTP_Adapter_Params_template nginx(server(mp_nginx_port));
     VERDICTTYPE v;
     auto done = [&](verdicttype want, const char* what) {
-      typekit::done(vc, "Stand-alone done statement failed in file HTTP_Adapter_Tests, line 1.", &v);
+      typekit::done(vc, typekit::standalone_error_text("done", kModule, 1).c_str(), &v);
       check(v == want, what);
     };
     start_f_http_init(vc);

@@ -9,6 +9,7 @@
 #include "HTTP_Adapter.hh"
 #include "HTTP_Adapter_Module.hh"
 #include "testkit/Runtime.hh"
+#include "typekit/Alt.hh"
 #include "typekit/ComponentType.hh"
 #include "typekit/Testcase.hh"
 
@@ -321,6 +322,14 @@ TEST(Adapter, BodyOrEmpty) {
             "Restriction `value' on template of type charstring violated.");
   EXPECT_EQ(dynamic_error([] { f_ts_body_or_empty_bin(OCTETSTRING_template(ANY_OR_OMIT)); }),
             "Restriction `value' on template of type octetstring violated.");
+}
+
+// The texts of the two waits that cannot go on, built from the line table: the system's own.
+TEST(Adapter, WaitErrorTexts) {
+  EXPECT_EQ(typekit::alt_error_text(kModule, line::tx_connect_alt, line::tx_connect_alt_end),
+            "None of the branches can be chosen in the alt statement in file HTTP_Adapter between lines 214 and 224.");
+  EXPECT_EQ(typekit::alt_error_text(kModule, line::rx_alt, line::rx_alt_end),
+            "None of the branches can be chosen in the alt statement in file HTTP_Adapter between lines 257 and 271.");
 }
 
 TEST(Adapter, ClientIdOfResponseTemplate) {

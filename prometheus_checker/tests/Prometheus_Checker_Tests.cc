@@ -267,7 +267,7 @@ static verdicttype testcase_TC_start_by_name(boolean has_timer, double timer_val
     COMPONENT vc = TTCN_Runtime::create_component("Prometheus_Checker", "Prometheus_Checker_CT", "checker", NULL, TRUE);
     VERDICTTYPE v;
     auto done = [&](verdicttype want, const char* what) {
-      typekit::done(vc, "Stand-alone done statement failed in file Prometheus_Checker_Tests, line 1.", &v);
+      typekit::done(vc, typekit::standalone_error_text("done", kModule, 1).c_str(), &v);
       check(v == want, what);
     };
     const PrometheusExpects absolute = expects({expect("s6a_rx_ulr", 100, 100)});
