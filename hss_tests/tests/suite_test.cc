@@ -10,6 +10,7 @@
 #include "HSS_Tests_Module.hh"
 #include "expected_data.hh"
 #include "testkit/Runtime.hh"
+#include "typekit/Alt.hh"
 
 using namespace HSS_Tests;
 using testkit::dynamic_error;
@@ -68,6 +69,24 @@ TEST(Types, TestBodyReference) {
   void_fn null_body = void_fn::null_function();
   EXPECT_EQ(dynamic_error([&] { null_body.invoke(); }), "null reference cannot be invoked.");
   EXPECT_EQ(dynamic_error([] { void_fn().invoke(); }), "Call of unbound function.");
+}
+
+// The texts of the waits that cannot go on, built from the line table: the system's own.
+TEST(Module, WaitErrorTexts) {
+  EXPECT_EQ(typekit::alt_error_text(kModule, line::relay_alt, line::relay_alt_end),
+            "None of the branches can be chosen in the alt statement in file HSS_Tests between lines 74 and 87.");
+  EXPECT_EQ(typekit::call_error_text(kModule, line::relay_call, line::relay_call_end),
+            "None of the branches can be chosen in the response and exception handling part of call statement in "
+            "file HSS_Tests between lines 82 and 84.");
+  EXPECT_EQ(typekit::call_error_text(kModule, line::expect_eteid_call, line::expect_eteid_call_end),
+            "None of the branches can be chosen in the response and exception handling part of call statement in "
+            "file HSS_Tests between lines 100 and 102.");
+  EXPECT_EQ(typekit::alt_error_text(kModule, line::ulr_ula_alt, line::ulr_ula_alt_end),
+            "None of the branches can be chosen in the alt statement in file HSS_Tests between lines 219 and 227.");
+  EXPECT_EQ(typekit::standalone_error_text("done", kModule, line::tc1_done),
+            "Stand-alone done statement failed in file HSS_Tests, line 267.");
+  EXPECT_EQ(typekit::standalone_error_text("done", kModule, line::tc2_done),
+            "Stand-alone done statement failed in file HSS_Tests, line 301.");
 }
 
 TEST(Module, ParametersWithTheirDefaults) {
