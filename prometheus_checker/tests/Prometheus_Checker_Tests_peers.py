@@ -18,7 +18,6 @@ the page ("name type value" lines), and anything else with 404.
 
 import http.server
 import os
-import socketserver
 import subprocess
 import sys
 import threading
@@ -183,21 +182,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         sys.stderr.write(f"{self.server.name}: {fmt % args}\n")
 
 
-class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-    daemon_threads = True
-    allow_reuse_address = True
-
-    def server_bind(self):
-        # HTTPServer's own looks the address's name up in DNS: seconds when a query is lost.
-        socketserver.TCPServer.server_bind(self)
-        self.server_name, self.server_port = self.server_address[:2]
-
-
 def serve(d):
     load_exporter(d)
     servers = {}
     for name, page in PAGES.items():
-        s = Server((HOST, 0), Handler)
+        s = peers.HTTPServer((HOST, 0), Handler)
         s.name, s.page, s.fetches, s.lock = name, page, 0, threading.Lock()
         servers[name] = s
     peers.serve_until_stopped(d, servers)
