@@ -113,6 +113,7 @@ void Transport::connect_finished() {
 }
 
 void Transport::send(const PDU_DIAMETER& m) {
+  if (fd_ < 0) return;
   output_ += wire_octets(m);
   if (!connecting_) flush();
 }
