@@ -102,9 +102,9 @@ const Subscriber* Config::find(const std::string& imsi) const {
 std::optional<Config> parse_config(std::istream& in, std::string& error) {
   static const char* const reply_words[] = {"ula", "none", "close", "clr"};
   static const UlrReply reply_values[] = {UlrReply::ULA, UlrReply::NONE, UlrReply::CLOSE, UlrReply::CLR};
-  static const char* const mode_words[] = {"normal", "frozen", "double", "missing"};
+  static const char* const mode_words[] = {"normal", "frozen", "double", "missing", "utf8-help"};
   static const MetricsMode mode_values[] = {MetricsMode::NORMAL, MetricsMode::FROZEN, MetricsMode::DOUBLE,
-                                            MetricsMode::MISSING};
+                                            MetricsMode::MISSING, MetricsMode::UTF8_HELP};
   static const char* const bool_words[] = {"no", "yes"};
   static const bool bool_values[] = {false, true};
 

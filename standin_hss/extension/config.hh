@@ -20,8 +20,8 @@ struct Subscriber {
 
 // What the stand-in does when a ULR arrives.
 enum class UlrReply { ULA, NONE, CLOSE, CLR };
-// How the metrics page counts.
-enum class MetricsMode { NORMAL, FROZEN, DOUBLE, MISSING };
+// How the metrics page counts, or what it looks like.
+enum class MetricsMode { NORMAL, FROZEN, DOUBLE, MISSING, UTF8_HELP };
 
 struct Config {
   std::string listen_address;   // dotted IPv4 address of the Diameter listener

@@ -12,7 +12,9 @@ namespace standin {
 
 std::string Metrics::page() const {
   std::string p;
-  p += "# HELP s6a_rx_ulr Update-Location-Requests received.\n";
+  // Valid UTF-8 in a help text: octets of 0x80 and above in the body.
+  p += mode_ == MetricsMode::UTF8_HELP ? "# HELP s6a_rx_ulr Update-Location-Requests received by the \xc2\xb5" "HSS.\n"
+                                       : "# HELP s6a_rx_ulr Update-Location-Requests received.\n";
   p += "# TYPE s6a_rx_ulr counter\n";
   p += "s6a_rx_ulr " + std::to_string(rx_ulr_.load()) + "\n";
   p += "# HELP s6a_tx_ula Update-Location-Answers sent.\n";

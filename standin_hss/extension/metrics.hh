@@ -24,7 +24,8 @@ class Metrics {
 
   // The "missing" mode answers 404 in place of the page.
   bool page_missing() const { return mode_ == MetricsMode::MISSING; }
-  // The page: three lines per counter (help, type, sample), as the checker reads it.
+  // The page: three lines per counter (help, type, sample), as the checker reads it; in the
+  // "utf8-help" mode the first help text holds a "µ".
   std::string page() const;
 
   // Serves the page at http://address:port/metrics; false with error set when it cannot listen.

@@ -64,6 +64,7 @@ TEST(StandinConfig, BadInput) {
       {"listen = 127.0.13.1\nmetrics = 127.0.13.1:99999999999999999999\n", "line 2: bad value for metrics"},
       {std::string(kBase) + "ulr_reply = maybe\n", "line 3: bad value for ulr_reply: 'maybe'"},
       {std::string(kBase) + "metrics_mode = NORMAL\n", "line 3: bad value for metrics_mode"},
+      {std::string(kBase) + "metrics_mode = utf8\n", "line 3: bad value for metrics_mode: 'utf8'"},
       {std::string(kBase) + "close_after_cea = 1\n", "line 3: bad value for close_after_cea"},
       {std::string(kBase) + "colour = blue\n", "line 3: unknown key 'colour'"},
       {std::string(kBase) + "just words\n", "line 3: expected 'key = value'"},

@@ -268,14 +268,17 @@ class UlrClr(StandinCase):
 
 
 class MetricsModes(unittest.TestCase):
-    """Each mode of the counters, one stand-in each, after one exchange."""
+    """Each mode of the page, one stand-in each, after one exchange: the counters and the first help line."""
 
-    CASES = [("frozen", "127.0.13.13", {"s6a_rx_ulr": 0, "s6a_tx_ula": 0}),
-             ("double", "127.0.13.14", {"s6a_rx_ulr": 2, "s6a_tx_ula": 2}),
-             ("missing", "127.0.13.15", None)]
+    HELP = "# HELP s6a_rx_ulr Update-Location-Requests received."
+    CASES = [("frozen", "127.0.13.13", {"s6a_rx_ulr": 0, "s6a_tx_ula": 0}, HELP),
+             ("double", "127.0.13.14", {"s6a_rx_ulr": 2, "s6a_tx_ula": 2}, HELP),
+             ("missing", "127.0.13.15", None, None),
+             ("utf8-help", "127.0.13.18", {"s6a_rx_ulr": 1, "s6a_tx_ula": 1},
+              "# HELP s6a_rx_ulr Update-Location-Requests received by the \u00b5HSS.")]
 
     def test_modes(self):
-        for mode, addr, expected in self.CASES:
+        for mode, addr, expected, help_line in self.CASES:
             with self.subTest(mode=mode):
                 wd = workdir(f"MetricsModes-{mode}")
                 rc, out, err = run_script("start", "--workdir", wd, "--diameter", addr, "--metrics", addr,
@@ -292,6 +295,7 @@ class MetricsModes(unittest.TestCase):
                         self.assertEqual(status, 404)
                     else:
                         self.assertEqual((status, parse_page(body)), (200, expected))
+                        self.assertEqual(body.split("\n")[0], help_line)
                     m.close()
                 finally:
                     run_script("stop", "--workdir", wd)
