@@ -11,6 +11,11 @@ reason must match REGEX as a whole). --log-has and --log-lacks take regular expr
 time order, one after the other. Without test names the configuration's own [EXECUTE] runs.
 --report prints every verdict and succeeds only when all pass and every control part ran to its
 end; --junit FILE writes the main component's JUnit report (the runtime's plug-in) to FILE.
+
+A report line shows the verdict and its reason. An error (or a fail or inconc without a reason)
+shows the dynamic test case error that one of the test case's components logged, with its
+location; failing that, the component whose verdict it was and its log. A reason longer than
+SHOWN_LIMIT characters is cut there and names the log that holds all of it.
 """
 
 import argparse
@@ -26,6 +31,11 @@ import threading
 import time
 
 VERDICT_LINE = re.compile(r"Test case (\S+) finished\. Verdict: (\w+)(?: reason: (.*))?$")
+TESTCASE_BEGIN = re.compile(r"Test case (\S+) started\.$")
+LOCAL_VERDICT = re.compile(r"Local verdict of (MTC|PTC (?:\S+\((\d+)\)|with component reference (\d+))): (\w+)")
+# "Module:line Dynamic test case error: ..." after the time stamp and the event type (not inside a logged value)
+DYNAMIC_ERROR = re.compile(r'^[^"{]*? (?:(\S+:\d+) )?(Dynamic test case error: .*)$')
+SHOWN_LIMIT = 300  # characters of a reason on a report line
 CONTROL_BEGIN = re.compile(r"Executing control part of module (\S+)\.$")
 CONTROL_END = re.compile(r"Execution of control part in module (\S+) finished\.$")
 EXPECT_FORM = re.compile(r"(\w+)(?:([:~])(.*))?$", re.S)
@@ -160,10 +170,14 @@ def run(args, cfg, workdir):
 
 
 def read_logs(logdir):
+    """The lines of each log, split at line feeds only: a reason stays whole whatever it holds."""
     logs = {}
     for path in sorted(glob.glob(os.path.join(logdir, "*.log"))):
-        with open(path, errors="replace") as f:
-            logs[path] = f.read().splitlines()
+        with open(path, encoding="utf-8", errors="replace", newline="") as f:
+            lines = f.read().split("\n")
+        if lines and not lines[-1]:
+            lines.pop()
+        logs[path] = lines
     return logs
 
 
@@ -194,25 +208,84 @@ def reason_ok(expected, got):
     return expected.fullmatch(got or "") is not None
 
 
+def printable(text):
+    """Control characters as escapes: a report line never drives the terminal."""
+    return re.sub(r"[\x00-\x08\x0a-\x1f\x7f-\x9f]", lambda m: f"\\x{ord(m.group()):02x}", text)
+
+
+def shown(text, path):
+    """The reason as a report line shows it: cut at SHOWN_LIMIT characters, naming the log that holds it."""
+    if len(text) <= SHOWN_LIMIT:
+        return printable(text)
+    return printable(text[:SHOWN_LIMIT]) + f" \u2026 ({len(text)} characters; the whole reason is in {path})"
+
+
+def components(mtc_path, lines):
+    """Who gave a test case its verdict, from the MTC's "Local verdict of" lines: (who, log, verdict) of the
+    MTC and each PTC, the MTC's log as the lines of this test case only."""
+    found = []
+    for line in lines:
+        m = LOCAL_VERDICT.search(line)
+        if not m:
+            continue
+        ref = m.group(2) or m.group(3)
+        if ref is None:
+            found.append(("the MTC", mtc_path, m.group(4)))
+        else:
+            found.append((f"PTC {m.group(1)[4:]}", mtc_path[:-len("-mtc.log")] + f"-{ref}.log", m.group(4)))
+    return found
+
+
+def cause(verdict, mtc_path, lines, logs):
+    """What a report line shows for an error (or a fail or inconc without a reason): the first dynamic test
+    case error in the logs of the test case's components, those of the verdict's own first; else the
+    component whose verdict it was."""
+    comps = components(mtc_path, lines) or [("the MTC", mtc_path, verdict)]
+    comps.sort(key=lambda c: c[2] != verdict)  # stable: the merge's order otherwise
+    for who, path, _ in comps:
+        for line in lines if path == mtc_path else logs.get(path, []):
+            m = "Dynamic test case error: " in line and DYNAMIC_ERROR.match(line)
+            if m:
+                return shown(" ".join(filter(None, m.groups())), path)
+    who, path, _ = comps[0]
+    what = "no dynamic test case error was logged" if verdict == "error" else "no reason was given"
+    return f"{what}; set by {who}, whose log {path} has the rest"
+
+
+def report_line(verdict, reason, mtc_path, lines, logs):
+    if reason:
+        return f"{verdict}: {shown(reason, mtc_path)}"
+    if verdict in ("error", "fail", "inconc"):
+        return f"{verdict}: {cause(verdict, mtc_path, lines, logs)}"
+    return verdict
+
+
 def judge(args, exp, logs, finished, logdir):
     problems = []
-    mtc = [lines for path, lines in logs.items() if re.search(r"-mtc\.log$", path)]
+    mtc = [(path, lines) for path, lines in logs.items() if re.search(r"-mtc\.log$", path)]
     if not mtc:
         problems.append("no MTC log was written")
     seen = {}
+    where = {}  # test case: its MTC log and the lines of its run there
     controls = {}
-    for lines in mtc:
-        for line in lines:
+    for path, lines in mtc:
+        begin = 0
+        for at, line in enumerate(lines):
             m = VERDICT_LINE.search(line)
             if m:
                 seen[m.group(1)] = (m.group(2), m.group(3))
+                where[m.group(1)] = (path, lines[begin:at + 1])
+                continue
+            m = TESTCASE_BEGIN.search(line)
+            if m:
+                begin = at
             m = CONTROL_BEGIN.search(line) or CONTROL_END.search(line)
             if m:
                 controls[m.group(1)] = m.re is CONTROL_END
     if args.report:
         width = max((len(n) for n in seen), default=0)
         for name, (verdict, reason) in seen.items():
-            print(f"  {name:<{width}}  {verdict}" + (f": {reason}" if reason else ""))
+            print(f"  {name:<{width}}  " + report_line(verdict, reason, *where[name], logs))
         if not seen:
             problems.append("no test case ran")
         for module, ended in controls.items():
