@@ -203,3 +203,15 @@ set(refused "Diameter connection to 127[.]0[.]15[.]150:3868 refused")
 hss_main_job_config(hss_main_job_refused 150 EXIT 1
   PASS "  ${tc1}  +fail: ${refused}\n  ${tc2}  fail: ${refused}\n" "Not every verdict is pass[.]"
        "<testsuite name='HSS_Tests' tests='2' failures='2'")
+
+# The report line of each kind of verdict (a dynamic error on a component or the main component,
+# a component that dies, a reason past 300 characters, a pass), each against a stand-in of its own
+# on 127.0.15.180 to 189.
+add_test(NAME hss_main_job_report_lines COMMAND ${HSS_PYTHON} -m unittest -v report_lines
+         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+set_tests_properties(hss_main_job_report_lines PROPERTIES LABELS parallel TIMEOUT 240
+  ENVIRONMENT "HSS_BUILD=${CMAKE_BINARY_DIR};STANDIN_HSS=${HSS_STANDIN_SCRIPT};RUNS=${CMAKE_BINARY_DIR}/runs/hss_main_job_report_lines;PYTHONDONTWRITEBYTECODE=1")
+# scripts/setup's package installation as root, through sudo, and with neither (stubs in place of apt-get).
+add_test(NAME hss_setup_privileges COMMAND ${HSS_PYTHON} -m unittest -v setup_test
+         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
+set_tests_properties(hss_setup_privileges PROPERTIES LABELS unit TIMEOUT 60 ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
