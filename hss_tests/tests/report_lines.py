@@ -146,12 +146,15 @@ class ReportLines(unittest.TestCase):
             cut = CUT.match(reason)
             if cut:
                 self.check_cut(tc, work, *cut.groups())
-            else:
-                self.assertLessEqual(len(reason), LIMIT)
-                if reason and not reason.startswith("no "):
-                    self.assertTrue(any(line.endswith(" " + reason) for f in os.listdir(logs)
-                                        for line in read(os.path.join(logs, f)).split("\n")),
-                                    f"{reason!r} is no log line's end")
+                continue
+            self.assertLessEqual(len(reason), LIMIT)
+            every_line = [at for f in os.listdir(logs) for at in read(os.path.join(logs, f)).split("\n")]
+            if "Dynamic test case error: " in reason:
+                self.assertTrue(any(at.endswith(" " + reason) for at in every_line), f"{reason!r} is no log line's end")
+            named = re.search(r"whose log (\S+) has the rest", reason)
+            if named:
+                self.assertTrue(os.path.isfile(named.group(1)))
+                self.assertFalse([at for at in every_line if "Dynamic test case error" in at])
 
     def check_cut(self, tc, work, start, count, path):
         """The line's start is the reason's first 300 characters; the log it names holds all of it, as does
