@@ -189,6 +189,10 @@ hss_main_job(hss_main_job LOCK EXIT 0
        "<testsuite name='HSS_Tests' tests='2' failures='0' errors='0'"
        "<testcase classname='HSS_Tests' name='${tc1}'" "<testcase classname='HSS_Tests' name='${tc2}'"
        "executor[.][^\n]*-mtc[.]log")
+# Both test cases connected from 127.0.0.1 port 3868; neither left it in TIME_WAIT.
+add_test(NAME hss_main_job_no_time_wait COMMAND sh -c "! ss -Htan state time-wait src 127.0.0.1 | grep -q '127.0.0.1:3868 '")
+set_tests_properties(hss_main_job_no_time_wait PROPERTIES DEPENDS hss_main_job RESOURCE_LOCK standin_default_addresses
+                     LABELS parallel)
 # The second form: a configuration file that names the HSS (here a stand-in on 127.0.15.140), and
 # one that names addresses where nothing listens: a clear fail at once.
 function(hss_main_job_config name n)
