@@ -13,17 +13,13 @@ TYPEKIT_NAME_DESCRIPTOR(PrometheusResultType_descr_, "@Prometheus_Checker.Promet
 TYPEKIT_NAME_DESCRIPTOR(PrometheusExpectResult_descr_, "@Prometheus_Checker.PrometheusExpectResult");
 
 // The fields of built-in type: the qualified name and the runtime's own codings of the type.
-const TTCN_Typedescriptor_t PrometheusMetricKey_name_descr_ = {
-    "@Prometheus_Checker.PrometheusMetricKey.name", NULL, &CHARSTRING_raw_, &CHARSTRING_text_, &CHARSTRING_xer_,
-    &CHARSTRING_json_, NULL, NULL, TTCN_Typedescriptor_t::DONTCARE};
-#define INTEGER_FIELD_DESCRIPTOR(object, name)                                                          \
-  const TTCN_Typedescriptor_t object = {name,          &INTEGER_ber_,  &INTEGER_raw_, &INTEGER_text_, \
-                                        &INTEGER_xer_, &INTEGER_json_, &INTEGER_oer_, NULL,           \
-                                        TTCN_Typedescriptor_t::DONTCARE}
-INTEGER_FIELD_DESCRIPTOR(PrometheusMetric_val_descr_, "@Prometheus_Checker.PrometheusMetric.val");
-INTEGER_FIELD_DESCRIPTOR(PrometheusExpect_min_descr_, "@Prometheus_Checker.PrometheusExpect.min");
-INTEGER_FIELD_DESCRIPTOR(PrometheusExpect_max_descr_, "@Prometheus_Checker.PrometheusExpect.max");
-INTEGER_FIELD_DESCRIPTOR(PrometheusExpectResult_idx_descr_, "@Prometheus_Checker.PrometheusExpectResult.idx");
+TYPEKIT_FIELD_DESCRIPTOR(PrometheusMetricKey_name_descr_, "@Prometheus_Checker.PrometheusMetricKey.name",
+                         CHARSTRING_descr_);
+TYPEKIT_FIELD_DESCRIPTOR(PrometheusMetric_val_descr_, "@Prometheus_Checker.PrometheusMetric.val", INTEGER_descr_);
+TYPEKIT_FIELD_DESCRIPTOR(PrometheusExpect_min_descr_, "@Prometheus_Checker.PrometheusExpect.min", INTEGER_descr_);
+TYPEKIT_FIELD_DESCRIPTOR(PrometheusExpect_max_descr_, "@Prometheus_Checker.PrometheusExpect.max", INTEGER_descr_);
+TYPEKIT_FIELD_DESCRIPTOR(PrometheusExpectResult_idx_descr_, "@Prometheus_Checker.PrometheusExpectResult.idx",
+                         INTEGER_descr_);
 
 TYPEKIT_LIST_DESCRIPTOR(PrometheusMetricKeys_descr_, "@Prometheus_Checker.PrometheusMetricKeys",
                         PrometheusMetricKey_descr_);

@@ -36,6 +36,23 @@
   const TTCN_Typedescriptor_t object = {type_name, NULL, NULL, NULL, NULL, NULL, NULL, &element_descr, \
                                         TTCN_Typedescriptor_t::DONTCARE}
 
+// The descriptor of a record field of built-in type: the field's qualified name and the codings
+// of the type's runtime descriptor (CHARSTRING_descr_, INTEGER_descr_, ...). Given an XML element
+// name, its XER part is the type's under that name.
+//   TYPEKIT_FIELD_DESCRIPTOR(R_f_descr_, "@M.R.f", INTEGER_descr_);
+//   TYPEKIT_FIELD_DESCRIPTOR(R_f_descr_, "@M.R.f", INTEGER_descr_, "f");
+#define TYPEKIT_FIELD_DESCRIPTOR(object, qualified_name, ...)                                   \
+  const TTCN_Typedescriptor_t object = TYPEKIT_FIELD_PICK(__VA_ARGS__, TYPEKIT_FIELD_WITH_XML, \
+                                                          TYPEKIT_FIELD_AS_TYPE, )(qualified_name, __VA_ARGS__)
+#define TYPEKIT_FIELD_PICK(a, b, form, ...) form
+#define TYPEKIT_FIELD_AS_TYPE(qualified_name, type_descr) \
+  typekit::field_descriptor(qualified_name, type_descr, (type_descr).xer)
+#define TYPEKIT_FIELD_WITH_XML(qualified_name, type_descr, xml_name)                              \
+  typekit::field_descriptor(qualified_name, type_descr, [] {                                      \
+    static const XERdescriptor_t xer = typekit::element_xer(*(type_descr).xer, xml_name ">\n"); \
+    return &xer;                                                                                  \
+  }())
+
 // A parameter default: an object of the module, unbound until post-initialisation sets it,
 // read by other modules through the const reference NAME; the module writes NAME##_object.
 #define TYPEKIT_DEFVAL(TYPE, NAME) \
@@ -43,6 +60,21 @@
   const TYPE& NAME = NAME##_object;
 
 namespace typekit {
+
+// A field's descriptor: its name, the type's codings, XER the given one.
+inline TTCN_Typedescriptor_t field_descriptor(const char* name, const TTCN_Typedescriptor_t& type,
+                                              const XERdescriptor_t* xer) {
+  return {name, type.ber, type.raw, type.text, xer, type.json, type.oer, type.oftype_descr, type.asnbasetype};
+}
+
+// The XER part of TYPE under another element name; CLOSING_TAG is the name followed by ">\n",
+// as the runtime writes its own.
+template <size_t N>
+XERdescriptor_t element_xer(const XERdescriptor_t& type, const char (&closing_tag)[N]) {
+  const unsigned short len = N - 1;
+  return {{closing_tag, closing_tag}, {len, len}, type.xer_bits, type.whitespace, type.dfeValue, type.my_module,
+          type.ns_index, type.nof_ns_uris, type.ns_uris, type.oftype_descr, type.fractionDigits, type.xsd_type};
+}
 
 // A module parameter: its name, how the configuration sets its object and how it logs.
 struct ModulePar {
