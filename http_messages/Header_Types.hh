@@ -35,8 +35,12 @@ class strict_crlf_mode_template : public typekit::EnumTemplate<strict_crlf_mode_
   using EnumTemplate::operator=;
 };
 
+// A header line; the descriptors of its fields carry the runtime's charstring codings, the field
+// names as XML element names (no operation uses them).
 #define HeaderLine_FIELDS(F) F(0, header_name) F(1, header_value)
 TYPEKIT_RECORD(HeaderLine, "@HTTPmsg_Types.HeaderLine", HeaderLine_FIELDS, CHARSTRING, CHARSTRING)
+extern const TTCN_Typedescriptor_t HeaderLine_header_name_descr_;
+extern const TTCN_Typedescriptor_t HeaderLine_header_value_descr_;
 
 TYPEKIT_RECORD_OF(HeaderLines, "@HTTPmsg_Types.HeaderLines", HeaderLine)
 

@@ -15,3 +15,4 @@ if(NOT HSS_SANITIZE)
     TESTS HTTPmsg_Messages_Tests.TC_messages_mismatch
     EXPECT "TC_messages_mismatch=fail:@HTTPmsg_Types.Listen did not match its template")
 endif()
+http_messages_unit_test(http_messages_field_descriptor_test tests/field_descriptor_test.cc)
