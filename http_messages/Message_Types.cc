@@ -19,6 +19,7 @@ TYPEKIT_FIELD_DESCRIPTOR(HTTPResponse_statuscode_descr_, "@HTTPmsg_Types.HTTPRes
 TYPEKIT_FIELD_DESCRIPTOR(HTTPResponse_statustext_descr_, "@HTTPmsg_Types.HTTPResponse.statustext",
                          CHARSTRING_descr_, "statustext");
 TYPEKIT_FIELD_DESCRIPTOR(HTTPResponse_body_descr_, "@HTTPmsg_Types.HTTPResponse.body", CHARSTRING_descr_, "body");
+TYPEKIT_NAME_DESCRIPTOR(HTTPResponse_header_descr_, "@HTTPmsg_Types.HTTPResponse.header");
 TYPEKIT_NAME_DESCRIPTOR(HTTPRequest_descr_, "@HTTPmsg_Types.HTTPRequest");
 TYPEKIT_FIELD_DESCRIPTOR(HTTPRequest_client_id_descr_, "@HTTPmsg_Types.HTTPRequest.client_id",
                          INTEGER_descr_, "client_id");
@@ -29,6 +30,7 @@ TYPEKIT_FIELD_DESCRIPTOR(HTTPRequest_version_major_descr_, "@HTTPmsg_Types.HTTPR
 TYPEKIT_FIELD_DESCRIPTOR(HTTPRequest_version_minor_descr_, "@HTTPmsg_Types.HTTPRequest.version_minor",
                          INTEGER_descr_, "version_minor");
 TYPEKIT_FIELD_DESCRIPTOR(HTTPRequest_body_descr_, "@HTTPmsg_Types.HTTPRequest.body", CHARSTRING_descr_, "body");
+TYPEKIT_NAME_DESCRIPTOR(HTTPRequest_header_descr_, "@HTTPmsg_Types.HTTPRequest.header");
 TYPEKIT_NAME_DESCRIPTOR(HTTPResponse_binary_body_descr_, "@HTTPmsg_Types.HTTPResponse_binary_body");
 TYPEKIT_FIELD_DESCRIPTOR(HTTPResponse_binary_body_client_id_descr_, "@HTTPmsg_Types.HTTPResponse_binary_body.client_id",
                          INTEGER_descr_, "client_id");
@@ -42,6 +44,7 @@ TYPEKIT_FIELD_DESCRIPTOR(HTTPResponse_binary_body_statustext_descr_,
                          "@HTTPmsg_Types.HTTPResponse_binary_body.statustext", CHARSTRING_descr_, "statustext");
 TYPEKIT_FIELD_DESCRIPTOR(HTTPResponse_binary_body_body_descr_, "@HTTPmsg_Types.HTTPResponse_binary_body.body",
                          OCTETSTRING_descr_, "body");
+TYPEKIT_NAME_DESCRIPTOR(HTTPResponse_binary_body_header_descr_, "@HTTPmsg_Types.HTTPResponse_binary_body.header");
 TYPEKIT_NAME_DESCRIPTOR(HTTPRequest_binary_body_descr_, "@HTTPmsg_Types.HTTPRequest_binary_body");
 TYPEKIT_FIELD_DESCRIPTOR(HTTPRequest_binary_body_client_id_descr_, "@HTTPmsg_Types.HTTPRequest_binary_body.client_id",
                          INTEGER_descr_, "client_id");
@@ -55,6 +58,7 @@ TYPEKIT_FIELD_DESCRIPTOR(HTTPRequest_binary_body_version_minor_descr_,
                          "@HTTPmsg_Types.HTTPRequest_binary_body.version_minor", INTEGER_descr_, "version_minor");
 TYPEKIT_FIELD_DESCRIPTOR(HTTPRequest_binary_body_body_descr_, "@HTTPmsg_Types.HTTPRequest_binary_body.body",
                          OCTETSTRING_descr_, "body");
+TYPEKIT_NAME_DESCRIPTOR(HTTPRequest_binary_body_header_descr_, "@HTTPmsg_Types.HTTPRequest_binary_body.header");
 TYPEKIT_NAME_DESCRIPTOR(HTTP_erronous_msg_descr_, "@HTTPmsg_Types.HTTP_erronous_msg");
 TYPEKIT_FIELD_DESCRIPTOR(HTTP_erronous_msg_client_id_descr_, "@HTTPmsg_Types.HTTP_erronous_msg.client_id",
                          INTEGER_descr_, "client_id");

@@ -31,6 +31,7 @@ extern const TTCN_Typedescriptor_t HTTPResponse_version_minor_descr_;
 extern const TTCN_Typedescriptor_t HTTPResponse_statuscode_descr_;
 extern const TTCN_Typedescriptor_t HTTPResponse_statustext_descr_;
 extern const TTCN_Typedescriptor_t HTTPResponse_body_descr_;
+extern const TTCN_Typedescriptor_t HTTPResponse_header_descr_;  // of a list type of the module: its name alone
 
 #define HTTPRequest_FIELDS(F) \
   F(0, client_id) F(1, method) F(2, uri) F(3, version_major) F(4, version_minor) F(5, header) F(6, body)
@@ -42,6 +43,7 @@ extern const TTCN_Typedescriptor_t HTTPRequest_uri_descr_;
 extern const TTCN_Typedescriptor_t HTTPRequest_version_major_descr_;
 extern const TTCN_Typedescriptor_t HTTPRequest_version_minor_descr_;
 extern const TTCN_Typedescriptor_t HTTPRequest_body_descr_;
+extern const TTCN_Typedescriptor_t HTTPRequest_header_descr_;  // of a list type of the module: its name alone
 
 TYPEKIT_RECORD(HTTPResponse_binary_body, "@HTTPmsg_Types.HTTPResponse_binary_body", HTTPResponse_FIELDS,
                Optional<INTEGER>, INTEGER, INTEGER, INTEGER, CHARSTRING, HeaderLines, OCTETSTRING)
@@ -51,6 +53,7 @@ extern const TTCN_Typedescriptor_t HTTPResponse_binary_body_version_minor_descr_
 extern const TTCN_Typedescriptor_t HTTPResponse_binary_body_statuscode_descr_;
 extern const TTCN_Typedescriptor_t HTTPResponse_binary_body_statustext_descr_;
 extern const TTCN_Typedescriptor_t HTTPResponse_binary_body_body_descr_;
+extern const TTCN_Typedescriptor_t HTTPResponse_binary_body_header_descr_;  // of a list type of the module: its name alone
 
 TYPEKIT_RECORD(HTTPRequest_binary_body, "@HTTPmsg_Types.HTTPRequest_binary_body", HTTPRequest_FIELDS,
                Optional<INTEGER>, CHARSTRING, CHARSTRING, INTEGER, INTEGER, HeaderLines, OCTETSTRING)
@@ -60,6 +63,7 @@ extern const TTCN_Typedescriptor_t HTTPRequest_binary_body_uri_descr_;
 extern const TTCN_Typedescriptor_t HTTPRequest_binary_body_version_major_descr_;
 extern const TTCN_Typedescriptor_t HTTPRequest_binary_body_version_minor_descr_;
 extern const TTCN_Typedescriptor_t HTTPRequest_binary_body_body_descr_;
+extern const TTCN_Typedescriptor_t HTTPRequest_binary_body_header_descr_;  // of a list type of the module: its name alone
 
 // Input that could not be decoded, as one text.
 #define HTTP_erronous_msg_FIELDS(F) F(0, client_id) F(1, msg)

@@ -170,8 +170,9 @@ TEST(FieldDescriptors, XerCodecUsesTheElementName) {
   }
 }
 
-// The table holds every field of every record but those of a type of the module (the header lists
-// and Send_failed's union), which have no descriptor of their own.
+// The table holds every field of every record but those of a type of the module: the header lists,
+// whose descriptors carry their names alone (their type has no coding), and Send_failed's union,
+// which has no descriptor of its own.
 TEST(FieldDescriptors, EveryFieldOfBuiltInType) {
   std::set<std::string> fields;
 #define FIELD_NAME(i, f) fields.insert(record + #f);
@@ -196,9 +197,18 @@ TEST(FieldDescriptors, EveryFieldOfBuiltInType) {
   RECORD(Send_failed, Send_failed_FIELDS)
 #undef RECORD
 #undef FIELD_NAME
-  for (const char* own_type : {"HTTPResponse.header", "HTTPRequest.header", "HTTPResponse_binary_body.header",
-                               "HTTPRequest_binary_body.header", "Send_failed.msg"})
-    EXPECT_EQ(fields.erase(own_type), 1U) << own_type;
+  const std::tuple<const TTCN_Typedescriptor_t&, const char*> headers[] = {
+      {HTTPResponse_header_descr_, "HTTPResponse.header"},
+      {HTTPRequest_header_descr_, "HTTPRequest.header"},
+      {HTTPResponse_binary_body_header_descr_, "HTTPResponse_binary_body.header"},
+      {HTTPRequest_binary_body_header_descr_, "HTTPRequest_binary_body.header"},
+  };
+  for (const auto& [descr, field] : headers) {
+    EXPECT_EQ(std::string(descr.name), std::string("@HTTPmsg_Types.") + field);
+    EXPECT_EQ(descr.xer, nullptr) << field;
+    EXPECT_EQ(fields.erase(field), 1U) << field;
+  }
+  EXPECT_EQ(fields.erase("Send_failed.msg"), 1U);
 
   std::set<std::string> described;
   for (const FieldCase& f : kFields) {
