@@ -225,12 +225,14 @@ def start(d):
         peers.wait_ready(PORT, proc, f"the strict HSS on {addr}", host=addr)
 
 
-def check(d, specs):
+def check(d, expected):
+    """`expected`: ADDR:SENT:MAX words, in the order of the ends of connections at each address."""
     with open(os.path.join(d, "report.jsonl")) as f:
         entries = [json.loads(line) for line in f]
+    ends = [word.split(":") for word in expected]
     problems = []
-    for addr in sorted({spec.split(":")[0] for spec in specs}):
-        want = [spec.split(":")[1:] for spec in specs if spec.split(":")[0] == addr]
+    for addr in sorted({a for a, _, _ in ends}):
+        want = [(sent, most) for a, sent, most in ends if a == addr]
         got = [e for e in entries if e["addr"] == addr]
         if len(got) != len(want):
             problems.append(f"{addr}: {len(got)} ends of connections reported, {len(want)} expected: {got}")
