@@ -22,23 +22,14 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "testing"))
+import peers  # noqa: E402
+
 STRICT = os.path.join(ROOT, "platform", "diameter", "tests", "strict_hss.py")
 FLOOR = 2.0
 TESTCASE = re.compile(r"<testcase classname='HSS_Tests' name='(\w+)' time='([0-9.]+)'")
 CONTROL = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) .*(Executing control part of module HSS_Tests\.|"
                      r"Execution of control part in module HSS_Tests finished\.)$", re.M)
-# The strict HSS on its first address, the suite from an address of its own.
-STRICT_CONFIG = """[MODULE_PARAMETERS]
-HSS_Tests.mp_hss_hostname := "127.0.14.75"
-HSS_Tests.mp_hss_prometheus_hostname := "127.0.14.75"
-HSS_Tests.mp_diam_local_hostname := "127.0.14.95"
-[TESTPORT_PARAMETERS]
-*.HTTP.use_notification_ASPs := "yes"
-[LOGGING]
-LogEventTypes := Yes
-"""
-
-
 def control_part(workdir):
     """Seconds from the control part's start to its end, from the main component's log."""
     (log,) = glob.glob(os.path.join(workdir, "run", "logs", "*-mtc.log"))
@@ -104,8 +95,8 @@ def main(argv):
     strict = os.path.join(base, "strict")
     os.makedirs(strict, exist_ok=True)
     config = os.path.join(strict, "strict_hss.cfg")
-    with open(config, "w") as f:
-        f.write(STRICT_CONFIG)
+    with open(config, "w") as f:  # the strict HSS on its first address, the suite from an address of its own
+        f.write(peers.suite_config("127.0.14.75", "127.0.14.95"))
     subprocess.run([sys.executable, STRICT, "start", os.path.join(strict, "hss")], check=True)
     try:
         medians["the strict HSS"] = bench("strict HSS", os.path.join(strict, "job"), runs, config)

@@ -1,6 +1,7 @@
 """What the fixture scripts of parallel-mode tests share: free ports, starting peers in their
-folder and waiting until they accept connections, an HTTP server class, serving small servers
-of our own until stopped, stopping them by process id.
+folder and waiting until they accept connections, an HTTP server class, the suite's
+configuration for a run against a peer, serving small servers of our own until stopped,
+stopping them by process id.
 
   sys.path.insert(0, <repository>/testing); import peers
 """
@@ -82,6 +83,19 @@ class HTTPServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
         # HTTPServer's own looks the address's name up in DNS: seconds when a query is lost.
         socketserver.TCPServer.server_bind(self)
         self.server_name, self.server_port = self.server_address[:2]
+
+
+SUITE_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hss_tests", "tests", "HSS_Tests.cfg.in")
+
+
+def suite_config(hss_ip, local_ip, lines=(), impl="HSS_IMPL_OPEN5GS"):
+    """The text of the suite's configuration file for a run against the HSS on hss_ip (both its
+    Diameter peer and its metrics page) from local_ip, with more lines after the module parameters."""
+    with open(SUITE_CONFIG) as f:
+        text = f.read()
+    for name, value in (("HSS_IP", hss_ip), ("LOCAL_IP", local_ip), ("IMPL", impl), ("EXTRA", "\n".join(lines))):
+        text = text.replace(f"@{name}@", value)
+    return text
 
 
 def serve_until_stopped(d, servers):

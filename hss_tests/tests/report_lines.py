@@ -18,6 +18,8 @@ import xml.etree.ElementTree as ET
 
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(TOP, "standin_hss", "tests"))
+sys.path.insert(0, os.path.join(TOP, "testing"))
+import peers  # noqa: E402
 from standin import run_script  # noqa: E402
 
 BUILD = os.environ.get("HSS_BUILD", os.path.join(TOP, "build"))
@@ -58,15 +60,6 @@ CASES = [
 ]
 
 
-def config(n, lines):
-    """Module parameters first: the lines go on in that section."""
-    return "\n".join([
-        "[TESTPORT_PARAMETERS]", '*.HTTP.use_notification_ASPs := "yes"',
-        "[MODULE_PARAMETERS]", f'HSS_Tests.mp_hss_hostname := "127.0.15.{n}"',
-        f'HSS_Tests.mp_hss_prometheus_hostname := "127.0.15.{n}"',
-        f'HSS_Tests.mp_diam_local_hostname := "127.0.15.{n + 1}"', *lines, ""])
-
-
 def read(path):
     with open(path, encoding="utf-8", errors="replace", newline="") as f:
         return f.read()
@@ -98,7 +91,7 @@ class ReportLines(unittest.TestCase):
         os.makedirs(work)
         cfg = os.path.join(RUNS, name, "suite.cfg")
         with open(cfg, "w") as f:
-            f.write(config(n, lines))
+            f.write(peers.suite_config(f"127.0.15.{n}", f"127.0.15.{n + 1}", lines))
         wd = os.path.join(RUNS, name, "standin")
         if standin is not None:
             rc, out, err = run_script("start", "--workdir", wd, "--diameter", f"127.0.15.{n}",

@@ -61,8 +61,6 @@ class Peer : private Transport::Listener {
   // most dpa_patience; then our abortive close. Closed afterwards.
   void stop();
 
-  DIAMETER_Peer_State::enum_type state() const { return state_; }
-
   // How long the end waits for the DPA, or for the HSS's close after our DPA.
   static constexpr double dpa_patience = 1.0;
 
